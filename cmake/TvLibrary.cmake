@@ -1,0 +1,15 @@
+# tv_library(<name> [DEPS ...]) builds the folder's sources into library tv_<name>.
+# A folder with no sources yet becomes an interface library, so dependants link already.
+function(tv_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_library(tv_${name} STATIC ${sources})
+    target_include_directories(tv_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(tv_${name} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(tv_${name} INTERFACE)
+    target_include_directories(tv_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(tv_${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
