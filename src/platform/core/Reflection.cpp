@@ -1,0 +1,155 @@
+#include "platform/core/Reflection.h"
+
+#include "platform/core/GameObject.h"
+
+#include <fmt/format.h>
+
+#include <map>
+
+namespace tv {
+namespace {
+
+std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>>& registry() {
+    static std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> r;
+    return r;
+}
+
+float component(const nlohmann::json& j, size_t i) {
+    if (!j[i].is_number()) throw ValueError("expected numbers");
+    return j[i].get<float>();
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+const FieldInfo* TypeInfo::findField(std::string_view fieldName) const {
+    for (const auto& f : fields) {
+        if (f.name == fieldName) return &f;
+    }
+    return nullptr;
+}
+
+bool TypeInfo::isA(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->base) {
+        if (t == &other) return true;
+    }
+    return false;
+}
+
+const TypeInfo* TypeRegistry::find(std::string_view name) {
+    auto& r = registry();
+    auto it = r.find(name);
+    return it == r.end() ? nullptr : it->second.get();
+}
+
+std::vector<const TypeInfo*> TypeRegistry::all() {
+    std::vector<const TypeInfo*> out;
+    for (auto& [_, t] : registry()) out.push_back(t.get());
+    return out;
+}
+
+TypeInfo& TypeRegistry::add(std::unique_ptr<TypeInfo> info) {
+    auto& r = registry();
+    auto [it, inserted] = r.emplace(info->name, std::move(info));
+    if (!inserted) throw std::logic_error("component type registered twice: " + it->first);
+    return *it->second;
+}
+
+bool convertArg(const Value& in, ArgKind want, Value& out) {
+    switch (want) {
+        case ArgKind::None: out = std::monostate{}; return true;
+        case ArgKind::Int:
+            if (auto* i = std::get_if<int>(&in)) return out = *i, true;
+            if (auto* f = std::get_if<float>(&in)) return out = int(*f), true;
+            if (auto* b = std::get_if<bool>(&in)) return out = int(*b), true;
+            return false;
+        case ArgKind::Float:
+            if (auto* f = std::get_if<float>(&in)) return out = *f, true;
+            if (auto* i = std::get_if<int>(&in)) return out = float(*i), true;
+            return false;
+        case ArgKind::Bool:
+            if (auto* b = std::get_if<bool>(&in)) return out = *b, true;
+            if (auto* i = std::get_if<int>(&in)) return out = (*i != 0), true;
+            return false;
+        case ArgKind::String:
+            if (auto* s = std::get_if<std::string>(&in)) return out = *s, true;
+            return false;
+    }
+    return false;
+}
+
+std::string describe(const Value& v) {
+    return std::visit(
+        [](const auto& x) -> std::string {
+            using X = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<X, std::monostate>) return "nothing";
+            else if constexpr (std::is_same_v<X, std::string>) return "\"" + x + "\"";
+            else if constexpr (std::is_same_v<X, bool>) return x ? "true" : "false";
+            else return fmt::format("{}", x);
+        },
+        v);
+}
+
+void FieldTraits<Vec2>::read(Vec2& v, const nlohmann::json& j, LoadContext&) {
+    if (!j.is_array() || j.size() != 2) throw ValueError("expected [x, y]");
+    v = {component(j, 0), component(j, 1)};
+}
+
+void FieldTraits<Vec3>::read(Vec3& v, const nlohmann::json& j, LoadContext&) {
+    if (!j.is_array() || (j.size() != 2 && j.size() != 3)) throw ValueError("expected [x, y, z]");
+    v = {component(j, 0), component(j, 1), j.size() == 3 ? component(j, 2) : 0.0f};
+}
+
+void FieldTraits<Color>::read(Color& v, const nlohmann::json& j, LoadContext&) {
+    if (j.is_string()) {
+        const std::string s = j.get<std::string>();
+        if (s.size() != 7 && s.size() != 9) throw ValueError("expected \"#RRGGBB\" or \"#RRGGBBAA\"");
+        if (s[0] != '#') throw ValueError("expected \"#RRGGBB\" or \"#RRGGBBAA\"");
+        float c[4] = {1, 1, 1, 1};
+        for (size_t i = 1, k = 0; i + 1 < s.size(); i += 2, ++k) {
+            const int hi = hexDigit(s[i]), lo = hexDigit(s[i + 1]);
+            if (hi < 0 || lo < 0) throw ValueError("not a hexadecimal colour: " + s);
+            c[k] = float(hi * 16 + lo) / 255.0f;
+        }
+        v = {c[0], c[1], c[2], c[3]};
+        return;
+    }
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) throw ValueError("expected [r, g, b, a] or \"#RRGGBB\"");
+    v = {component(j, 0), component(j, 1), component(j, 2), j.size() == 4 ? component(j, 3) : 1.0f};
+}
+
+GameObject* readObjectRef(const nlohmann::json& j, LoadContext& ctx) {
+    if (j.is_null()) return nullptr;
+    if (!j.is_object() || j.size() != 1) throw ValueError("expected {\"ref\": path}, {\"asset\": path} or null");
+    if (auto it = j.find("ref"); it != j.end()) {
+        if (!it->is_string()) throw ValueError("a ref is a path string");
+        GameObject* go = ctx.findInFile(it->get<std::string>());
+        if (!go) throw ValueError("no object at path '" + it->get<std::string>() + "' in this file");
+        return go;
+    }
+    if (auto it = j.find("asset"); it != j.end()) {
+        if (!it->is_string()) throw ValueError("an asset is a resource path string");
+        GameObject* go = ctx.prefab(it->get<std::string>());
+        if (!go) throw ValueError("no prefab '" + it->get<std::string>() + "'");
+        return go;
+    }
+    throw ValueError("expected {\"ref\": path}, {\"asset\": path} or null");
+}
+
+Component* findComponentOfType(GameObject& go, const TypeInfo& type) { return go.GetComponent(type); }
+
+void FieldTraits<Ref<GameObject>>::read(Ref<GameObject>& v, const nlohmann::json& j, LoadContext& ctx) {
+    v = readObjectRef(j, ctx);
+}
+
+void FieldTraits<Ref<GameObject>>::remap(Ref<GameObject>& v, const CloneMap& m) {
+    if (Object* to = m.find(v.get())) v = static_cast<GameObject*>(to);
+}
+
+}  // namespace tv

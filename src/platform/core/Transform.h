@@ -1,0 +1,58 @@
+#pragma once
+// Position, rotation and scale of a game object, local to its parent; world values are derived.
+// Rotations are quaternions; Euler angles are degrees applied z, then x, then y.
+#include "platform/core/Types.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace tv {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    Quat localRotation() const { return localRotation_; }
+    void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+    Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
+    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = quatFromEuler(degrees); }
+
+    Vec3 position() const;
+    void setPosition(Vec3 world);
+    Quat rotation() const;
+    void setRotation(Quat world);
+    Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
+    void setEulerAngles(Vec3 degrees) { setRotation(quatFromEuler(degrees)); }
+    Vec3 lossyScale() const;
+
+    glm::mat4 localMatrix() const;
+    glm::mat4 localToWorld() const;
+    glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+    Vec3 TransformPoint(Vec3 local) const { return Vec3(localToWorld() * glm::vec4(local, 1)); }
+    Vec3 InverseTransformPoint(Vec3 world) const { return Vec3(worldToLocal() * glm::vec4(world, 1)); }
+    Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
+    Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+    Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+    void Translate(Vec3 delta) { setPosition(position() + delta); }
+    void Rotate(Vec3 eulerDegrees) { localRotation_ = glm::normalize(localRotation_ * quatFromEuler(eulerDegrees)); }
+
+    GameObject& gameObject() const { return owner_; }
+
+    static Quat quatFromEuler(Vec3 degrees);
+    static Vec3 eulerFromQuat(Quat q);  // each angle in [0, 360)
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject& owner_;
+    Vec3 localPosition_{0, 0, 0};
+    Quat localRotation_{1, 0, 0, 0};
+    Vec3 localScale_{1, 1, 1};
+};
+
+}  // namespace tv

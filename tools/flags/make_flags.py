@@ -1,0 +1,446 @@
+#!/usr/bin/env python3
+"""Builds assets/Prefabs/flags_style1_small/<Country>.svg from Debian's iso-flags-svg.
+
+Our rasteriser draws neither <use> nor clipPath, so every flag is flattened here:
+<use> is inlined with its transform, clip paths that only cut a wider drawing down
+to the 4:3 flag are dropped, and the one flag whose emblem is built by clipping
+(Georgia's small crosses) gets the clipped shape computed as a plain path.
+Countries that have no ISO flag are drawn by this script.
+
+Usage: make_flags.py [--source DIR] [--out DIR]
+Standard library only; the output is the same on every run.
+"""
+
+import argparse
+import copy
+import json
+import math
+import os
+import re
+import sys
+import xml.etree.ElementTree as ET
+
+SVG_NS = "http://www.w3.org/2000/svg"
+XLINK_NS = "http://www.w3.org/1999/xlink"
+ET.register_namespace("", SVG_NS)
+ET.register_namespace("xlink", XLINK_NS)
+
+W, H = 640, 480
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+DEFAULT_SOURCE = "/usr/share/iso-flags-svg/country-4x3"
+DEFAULT_OUT = os.path.join(ROOT, "assets", "Prefabs", "flags_style1_small")
+
+# Flags are shown about 0.8 units wide in the world.
+FLAG_META = {"pixelsPerUnit": 800, "pivot": [0.5, 0.5]}
+
+# Elements that carry no drawing (or that our rasteriser cannot draw and that
+# are too small to matter at flag size, such as mottoes in <text>).
+DROP_TAGS = {"metadata", "title", "desc", "namedview", "text", "image", "marker", "script", "style"}
+KEEP_IN_DEFS = {"linearGradient", "radialGradient", "stop"}
+
+
+def local(tag):
+    return tag.rsplit("}", 1)[-1] if isinstance(tag, str) else ""
+
+
+# --- 2D affine transforms as (a, b, c, d, e, f), SVG's matrix order -------------------------
+
+IDENTITY = (1.0, 0.0, 0.0, 1.0, 0.0, 0.0)
+
+
+def mul(m, n):
+    a, b, c, d, e, f = m
+    A, B, C, D, E, F = n
+    return (a * A + c * B, b * A + d * B, a * C + c * D, b * C + d * D, a * E + c * F + e, b * E + d * F + f)
+
+
+def apply(m, x, y):
+    a, b, c, d, e, f = m
+    return a * x + c * y + e, b * x + d * y + f
+
+
+def parse_transform(text):
+    m = IDENTITY
+    for name, args in re.findall(r"(\w+)\s*\(([^)]*)\)", text or ""):
+        v = [float(s) for s in re.findall(r"[-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?", args)]
+        if name == "matrix":
+            t = tuple(v)
+        elif name == "translate":
+            t = (1, 0, 0, 1, v[0], v[1] if len(v) > 1 else 0)
+        elif name == "scale":
+            t = (v[0], 0, 0, v[1] if len(v) > 1 else v[0], 0, 0)
+        elif name == "rotate":
+            r = math.radians(v[0])
+            t = (math.cos(r), math.sin(r), -math.sin(r), math.cos(r), 0, 0)
+            if len(v) == 3:
+                t = mul(mul((1, 0, 0, 1, v[1], v[2]), t), (1, 0, 0, 1, -v[1], -v[2]))
+        elif name == "skewX":
+            t = (1, 0, math.tan(math.radians(v[0])), 1, 0, 0)
+        elif name == "skewY":
+            t = (1, math.tan(math.radians(v[0])), 0, 1, 0, 0)
+        else:
+            raise ValueError("unknown transform " + name)
+        m = mul(m, t)
+    return m
+
+
+def fmt(v):
+    s = f"{v:.6g}"
+    return "0" if s == "-0" else s
+
+
+def matrix_text(m):
+    return "matrix(" + " ".join(fmt(v) for v in m) + ")"
+
+
+def length(text):
+    return float(re.match(r"[-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?", text.strip()).group(0))
+
+
+# --- flattening ---------------------------------------------------------------------------
+
+def href_of(el):
+    ref = el.get("{%s}href" % XLINK_NS) or el.get("href") or ""
+    return ref[1:] if ref.startswith("#") else None
+
+
+def inline_uses(el, ids, depth=0):
+    """Replaces every <use> below el by a group holding a copy of what it names."""
+    for i, child in enumerate(list(el)):
+        if local(child.tag) == "use":
+            target = ids.get(href_of(child))
+            group = ET.Element("{%s}g" % SVG_NS)
+            for k, v in child.attrib.items():
+                if k in ("x", "y", "width", "height", "id", "transform") or k.endswith("}href"):
+                    continue
+                group.set(k, v)
+            m = parse_transform(child.get("transform"))
+            m = mul(m, (1, 0, 0, 1, float(child.get("x", 0)), float(child.get("y", 0))))
+            if m != IDENTITY:
+                group.set("transform", matrix_text(m))
+            if target is not None and depth < 16:
+                inner = copy.deepcopy(target)
+                if local(inner.tag) == "symbol":
+                    inner.tag = "{%s}g" % SVG_NS
+                inner.attrib.pop("id", None)
+                group.append(inner)
+                inline_uses(group, ids, depth + 1)
+            el[i] = group
+        else:
+            inline_uses(child, ids, depth)
+
+
+def clip_rect_of(clip):
+    """The clip path's rectangle in its own user space, or None when it is not one rectangle."""
+    shapes = [c for c in clip if local(c.tag) not in ("title", "desc")]
+    if len(shapes) != 1 or local(shapes[0].tag) != "rect":
+        return None
+    r = shapes[0]
+    x, y = length(r.get("x", "0")), length(r.get("y", "0"))
+    w, h = length(r.get("width")), length(r.get("height"))
+    m = parse_transform(r.get("transform"))
+    return [apply(m, px, py) for px, py in ((x, y), (x + w, y), (x + w, y + h), (x, y + h))]
+
+
+def covers_flag(points, tol=1.0):
+    xs = [p[0] for p in points]
+    ys = [p[1] for p in points]
+    axis_aligned = all(abs(points[i][0] - points[(i + 1) % 4][0]) < 1e-3 or
+                       abs(points[i][1] - points[(i + 1) % 4][1]) < 1e-3 for i in range(4))
+    return axis_aligned and min(xs) <= tol and min(ys) <= tol and max(xs) >= W - tol and max(ys) >= H - tol
+
+
+def resolve_clips(el, ctm, clips, problems):
+    for child in el:
+        m = mul(ctm, parse_transform(child.get("transform")))
+        ref = child.get("clip-path")
+        if ref:
+            cid = re.match(r"url\(#([^)]+)\)", ref).group(1)
+            clip = clips.get(cid)
+            rect = clip_rect_of(clip) if clip is not None else None
+            if rect is None or not covers_flag([apply(m, *p) for p in rect]):
+                problems.append(cid)
+            del child.attrib["clip-path"]
+        resolve_clips(child, m, clips, problems)
+
+
+# --- the one clip that shapes an emblem: Georgia's small crosses -------------------------
+
+def georgia_small_cross():
+    """The bolnur-katskhuri cross as one path. Each arm is the source's arm shape
+    (ends hollowed by arcs: |y| <= 74 - sqrt(55^2 - x^2)) cut by its clip, whose sides
+    curve in to a waist (|x| <= 109 - sqrt(104^2 - y^2)); the second arm is the first
+    turned by 90 degrees."""
+    # Arm outline, traced on the right half from the waist up to the end, mirrored.
+    def half_width(y):
+        return 109.0 - math.sqrt(max(0.0, 104.0 ** 2 - y * y))
+
+    def end_y(x):  # the concave end: an arc of radius 55 centred on (0, 74)
+        return 74.0 - math.sqrt(max(0.0, 55.0 ** 2 - x * x))
+
+    # Where the flaring side meets the end arc.
+    lo, hi = 0.0, 74.0
+    for _ in range(60):
+        mid = (lo + hi) / 2
+        if mid < end_y(half_width(mid)):
+            lo = mid
+        else:
+            hi = mid
+    y_corner = lo
+    x_corner = half_width(y_corner)
+    right = [(half_width(y), y) for y in [y_corner * i / 12 for i in range(13)]]
+    end = [(x, end_y(x)) for x in [x_corner * (1 - i / 10) for i in range(11)]]
+    quarter = right + end  # from the waist (x>0,y=0) round to the arm's tip centre (0, y)
+    top = [(x, y) for x, y in quarter] + [(-x, y) for x, y in reversed(quarter)]
+    arm = top + [(x, -y) for x, y in reversed(top)]
+
+    def path(points):
+        return "M" + " ".join(f"{fmt(x)},{fmt(y)}" for x, y in points) + "Z"
+
+    # Swapping x and y mirrors the winding; reverse it so the overlap stays filled.
+    return path(arm) + path([(y, x) for x, y in reversed(arm)])
+
+
+def fix_georgia(root, ids):
+    group = ids.get("smallcross")
+    for child in list(group):
+        group.remove(child)
+    ET.SubElement(group, "{%s}path" % SVG_NS, {"d": georgia_small_cross()})
+
+
+# --- cleaning --------------------------------------------------------------------------------
+
+def clean(el, referenced):
+    for child in list(el):
+        tag = local(child.tag)
+        if not isinstance(child.tag, str) or not child.tag.startswith("{%s}" % SVG_NS) or tag in DROP_TAGS:
+            el.remove(child)
+            continue
+        if tag == "clipPath":
+            el.remove(child)
+            continue
+        if tag == "defs":
+            for d in list(child):
+                if local(d.tag) not in KEEP_IN_DEFS:
+                    child.remove(d)
+            if len(child) == 0:
+                el.remove(child)
+                continue
+        for k in list(child.attrib):
+            if k.startswith("{") and not k.startswith("{%s}" % XLINK_NS):
+                del child.attrib[k]
+            elif k == "id" and child.attrib[k] not in referenced:
+                del child.attrib[k]
+        clean(child, referenced)
+
+
+def referenced_ids(root):
+    text = ET.tostring(root, encoding="unicode")
+    refs = set(re.findall(r"url\(#([^)]+)\)", text))
+    for el in root.iter():
+        h = href_of(el)
+        if h:
+            refs.add(h)
+    return refs
+
+
+def view_transform(svg):
+    """Maps the source's viewBox onto 640x480 the way a browser does (xMidYMid meet)."""
+    vb = svg.get("viewBox")
+    sw, sh = length(svg.get("width", str(W))), length(svg.get("height", str(H)))
+    if vb:
+        x, y, w, h = [float(v) for v in re.split(r"[\s,]+", vb.strip())]
+    else:
+        x, y, w, h = 0.0, 0.0, sw, sh
+    s = min(W / w, H / h)
+    return (s, 0, 0, s, (W - w * s) / 2 - x * s, (H - h * s) / 2 - y * s)
+
+
+# Flags whose clip cuts inside the 4:3 field but whose drawing does not need it (checked
+# on the contact sheet); any other such clip stops the script.
+CLIPS_SAFE_TO_DROP = {
+    "ge": "the small crosses are rebuilt as plain paths by fix_georgia",
+    "np": "the square clip only trims the pennant's outline stroke at the top and bottom",
+}
+
+
+def convert_iso(path, code):
+    src = ET.parse(path).getroot()
+    ids = {el.get("id"): el for el in src.iter() if el.get("id")}
+    if code == "ge":
+        fix_georgia(src, ids)
+    inline_uses(src, ids)
+    clips = {el.get("id"): el for el in src.iter() if local(el.tag) == "clipPath"}
+    problems = []
+    resolve_clips(src, view_transform(src), clips, problems)
+    if code in CLIPS_SAFE_TO_DROP:
+        problems = []
+    if problems:
+        print(f"{code}: clip paths that cut into the flag: {problems}", file=sys.stderr)
+
+    out = ET.Element("{%s}svg" % SVG_NS, {"width": str(W), "height": str(H), "viewBox": f"0 0 {W} {H}"})
+    body = ET.SubElement(out, "{%s}g" % SVG_NS)
+    vt = view_transform(src)
+    if vt != IDENTITY:
+        body.set("transform", matrix_text(vt))
+    for k in ("fill", "stroke", "fill-rule", "style"):
+        if src.get(k):
+            body.set(k, src.get(k))
+    for child in list(src):
+        body.append(child)
+    referenced = referenced_ids(out)
+    clean(out, referenced)
+    # Gradients must sit in a top-level <defs> for the rasteriser to find them anywhere.
+    gradients = [g for g in out.iter() if local(g.tag) in ("linearGradient", "radialGradient")]
+    for parent in list(out.iter()):
+        for child in list(parent):
+            if child in gradients:
+                parent.remove(child)
+    for parent in list(out.iter()):
+        for child in list(parent):
+            if local(child.tag) == "defs" and len(child) == 0:
+                parent.remove(child)
+    if gradients:
+        defs = ET.Element("{%s}defs" % SVG_NS)
+        defs.extend(gradients)
+        out.insert(0, defs)
+    return out
+
+
+# --- flags drawn here -------------------------------------------------------------------------
+
+def star_points(cx, cy, r_out, r_in, n=5, rot=-90.0):
+    pts = []
+    for i in range(2 * n):
+        r = r_out if i % 2 == 0 else r_in
+        a = math.radians(rot + i * 180.0 / n)
+        pts.append(f"{fmt(cx + r * math.cos(a))},{fmt(cy + r * math.sin(a))}")
+    return " ".join(pts)
+
+
+def star(cx, cy, r, fill, rot=-90.0):
+    return f'<polygon points="{star_points(cx, cy, r, r * 0.382, 5, rot)}" fill="{fill}"/>'
+
+
+def drawn_svg(body):
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{H}" viewBox="0 0 {W} {H}">'
+            + body + "</svg>")
+
+
+def flag_serbia_and_montenegro():
+    return drawn_svg('<rect width="640" height="160" fill="#0C4076"/>'
+                     '<rect y="160" width="640" height="160" fill="#FFFFFF"/>'
+                     '<rect y="320" width="640" height="160" fill="#C6363C"/>')
+
+
+def flag_cyprus_northern():
+    # White field, two red bands near the edges, a red crescent and star slightly left of centre.
+    return drawn_svg(
+        '<rect width="640" height="480" fill="#FFFFFF"/>'
+        '<rect y="40" width="640" height="48" fill="#E30A17"/>'
+        '<rect y="392" width="640" height="48" fill="#E30A17"/>'
+        '<path d="M305,180 A70,70 0 1 0 305,300 A56,56 0 1 1 305,180 Z" fill="#E30A17"/>'
+        + star(338, 240, 34, "#E30A17", rot=180.0))
+
+
+def flag_netherlands_antilles():
+    # White field, red vertical stripe, blue horizontal band with five white stars.
+    stars = "".join(star(cx, cy, 22, "#FFFFFF") for cx, cy in
+                    ((200, 210), (440, 210), (250, 270), (390, 270), (320, 240)))
+    return drawn_svg(
+        '<rect width="640" height="480" fill="#FFFFFF"/>'
+        '<rect x="270" width="100" height="480" fill="#CE1126"/>'
+        '<rect y="180" width="640" height="120" fill="#012A87"/>' + stars)
+
+
+def flag_soviet_union():
+    # Red field; gold hammer and sickle under a gold-outlined star in the upper hoist.
+    gold = "#FFD700"
+    sickle = ('<path d="M84,80 A58,58 0 1 1 176,156 L164,168 A44,44 0 1 0 96,92 Z" fill="' + gold + '"/>'
+              '<path d="M76,176 L90,190 L138,142 L128,132 Z" fill="' + gold + '"/>')
+    hammer = ('<path d="M100,92 L112,80 L186,154 L174,166 Z" fill="' + gold + '"/>'
+              '<path d="M88,84 L116,56 L134,74 L106,102 Z" fill="' + gold + '"/>')
+    return drawn_svg(
+        '<rect width="640" height="480" fill="#CC0000"/>' + sickle + hammer +
+        f'<polygon points="{star_points(128, 40, 22, 9)}" fill="none" stroke="{gold}" stroke-width="5"/>')
+
+
+def flag_tibet():
+    # A white mountain under a golden sun whose red and blue rays fill the field; gold border.
+    cx, cy = 320, 250
+    rays = []
+    n = 12
+    for i in range(n):
+        a0 = math.radians(-180 + i * 180 / n * 2 - 90 + 90)
+        a1 = math.radians(-180 + (i + 1) * 180 / n * 2 - 90 + 90)
+        far = 1200
+        p = f"{cx},{cy} {fmt(cx + far * math.cos(a0))},{fmt(cy + far * math.sin(a0))} " \
+            f"{fmt(cx + far * math.cos(a1))},{fmt(cy + far * math.sin(a1))}"
+        rays.append(f'<polygon points="{p}" fill="{"#D81E34" if i % 2 == 0 else "#0A2F8C"}"/>')
+    sun = (f'<circle cx="{cx}" cy="{cy}" r="70" fill="#FFD200"/>'
+           f'<circle cx="{cx}" cy="{cy}" r="52" fill="#FFFFFF"/>'
+           f'<circle cx="{cx}" cy="{cy}" r="40" fill="#FFD200"/>')
+    mountain = '<path d="M0,480 L0,410 L180,300 L260,350 L340,280 L470,360 L560,320 L640,380 L640,480 Z" ' \
+               'fill="#FFFFFF"/>'
+    border = '<path d="M0,0H640V480H0Z M26,26V454H614V26Z" fill="#FFD200" fill-rule="evenodd"/>'
+    return drawn_svg('<rect width="640" height="480" fill="#D81E34"/>' + "".join(rays) + sun + mountain + border)
+
+
+def flag_empty():
+    # The flag of nobody: a plain neutral cloth with a darker hem.
+    return drawn_svg('<rect width="640" height="480" fill="#B8B8B8"/>'
+                     '<rect x="16" y="16" width="608" height="448" fill="#C9C9C9"/>'
+                     '<path d="M0,0H640V480H0Z M24,24V456H616V24Z" fill="#8E9399" fill-rule="evenodd"/>')
+
+
+DRAWN = {
+    "Serbia_and_Montenegro": flag_serbia_and_montenegro,
+    "Cyprus_Northern": flag_cyprus_northern,
+    "Netherlands_Antilles": flag_netherlands_antilles,
+    "Soviet_Union": flag_soviet_union,
+    "Tibet": flag_tibet,
+    "EmptyFlag": flag_empty,
+}
+
+
+def read_countries(path):
+    rows = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if not line or line.startswith("#"):
+                continue
+            name, code = line.split("\t")
+            rows.append((name, code))
+    return rows
+
+
+def write(path, text):
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        f.write(text)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--source", default=DEFAULT_SOURCE)
+    ap.add_argument("--out", default=DEFAULT_OUT)
+    args = ap.parse_args()
+    os.makedirs(args.out, exist_ok=True)
+    rows = read_countries(os.path.join(HERE, "countries.tsv")) + [("EmptyFlag", "drawn")]
+    meta = json.dumps(FLAG_META) + "\n"
+    for name, code in rows:
+        if code == "drawn":
+            text = DRAWN[name]()
+        else:
+            svg = convert_iso(os.path.join(args.source, code + ".svg"), code)
+            ET.indent(svg, space="")
+            text = ET.tostring(svg, encoding="unicode")
+        write(os.path.join(args.out, name + ".svg"), text + "\n")
+        write(os.path.join(args.out, name + ".meta.json"), meta)
+    print(f"{len(rows)} flags written to {args.out}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,45 @@
+#!/usr/bin/env python3
+"""Generates the unit, wreck and projectile art of Tarvek Front (standard library only).
+
+Run from anywhere: python3 tools/units/gen_units.py
+Writes assets/Sprites/Units/**, assets/Sprites/Projectiles/**, tools/units/layout.json and
+docs/art/units.md. The output is deterministic; commit it together with this script.
+"""
+
+import json
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
+
+import soldiers  # noqa: E402
+
+UNITS = os.path.join(REPO, "assets", "Sprites", "Units")
+PROJ = os.path.join(REPO, "assets", "Sprites", "Projectiles")
+
+
+def main():
+    layout = {"soldiers": {}, "ragdolls": {}}
+    for st in soldiers.STYLES:
+        recs = soldiers.build_soldier(os.path.join(UNITS, "Soldiers"), st)
+        lay = soldiers.soldier_layout(st)
+        layout["soldiers"]["soldier_type%d" % st.number] = {
+            "role": st.role,
+            "parts": {n: {"size": [recs[n]["w"], recs[n]["h"]], "pivot": recs[n]["pivot"],
+                          "offset": [lay[n][0] / 100.0, -lay[n][1] / 100.0],
+                          "order": soldiers.ORDER.index(n)} for n in soldiers.ORDER},
+            "muzzle": list(soldiers.GUNS[st.gun]["muzzle"]),
+        }
+    for name, st in soldiers.RAGDOLLS:
+        recs = soldiers.build_ragdoll(os.path.join(UNITS, "Ragdolls"), name, st)
+        layout["ragdolls"][name] = {n: {"size": [r["w"], r["h"]], "pivot": r["pivot"]}
+                                    for n, r in recs.items()}
+    with open(os.path.join(HERE, "layout.json"), "w") as f:
+        json.dump(layout, f, indent=1, sort_keys=True)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
