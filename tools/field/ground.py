@@ -365,9 +365,9 @@ def make_stop_mark():
     svg.add(ellipse(20, h - 5, 16, 4, fill=OUTLINE, op=0.35))
     svg.add(rect(15, 20, 10, h - 25, fill=GUN_L, stroke=OUTLINE, sw=2))
     svg.add(rect(3, 6, 34, 30, rx=3, fill=GOLD, stroke=OUTLINE, sw=2))
-    for i in range(3):  # hazard stripes, flattened (no clip paths)
-        x = 6 + i * 11
+    for x in (5, 16):  # hazard stripes, cut to the plate by hand (no clip paths)
         svg.add(poly([(x, 33), (x + 6, 33), (x + 12, 9), (x + 6, 9)], fill=OUTLINE))
+    svg.add(poly([(27, 33), (33, 33), (37, 22), (37, 9), (33, 9)], fill=OUTLINE))
     svg.add(rect(3, 6, 34, 30, rx=3, stroke=OUTLINE, sw=2))
     svg.save("Sprites/Battlefield/Pieces/stop_mark", 100, (0.5, 5 / h))
 
@@ -517,10 +517,10 @@ def feat_wall(svg, rng, u, width):
         top.append((x0 + i * width * PPU / n, PS - 30 - rng.uniform(0, 28) * math.sin(math.pi * i / n)))
     pts = [(x0, PS + 2)] + top + [(x0 + width * PPU, PS + 2)]
     svg.add(poly(pts, fill=mix(ROCK, SAND, 0.3), stroke=OUTLINE, sw=2))
-    for row in range(1, 5):  # stone courses
+    for row in range(1, 3):  # stone courses, kept below the lowest part of the broken top
         y = PS - row * 11
-        x = x0 + (row % 2) * 10
-        while x < x0 + width * PPU - 6:
+        x = x0 + 6 + (row % 2) * 10
+        while x < x0 + width * PPU - 24:
             svg.add(line(x, y, x + 16, y, stroke=mix(ROCK, OUTLINE, 0.4), sw=1.3))
             x += 22
 
