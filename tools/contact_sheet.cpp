@@ -65,7 +65,9 @@ void fillChecker(SDL_Surface* sheet, const SDL_Rect& r) {
         for (int x = r.x; x < r.x + r.w; x += kSquare) {
             bool dark = ((x - r.x) / kSquare + (y - r.y) / kSquare) % 2 == 0;
             SDL_Rect sq{x, y, std::min(kSquare, r.x + r.w - x), std::min(kSquare, r.y + r.h - y)};
-            SDL_FillRect(sheet, &sq, dark ? SDL_MapRGB(sheet->format, 0x70, 0x74, 0x78) : SDL_MapRGB(sheet->format, 0x88, 0x8C, 0x90));
+            SDL_FillRect(sheet, &sq,
+                         dark ? SDL_MapRGB(sheet->format, 0x70, 0x74, 0x78)
+                              : SDL_MapRGB(sheet->format, 0x88, 0x8C, 0x90));
         }
     }
 }
@@ -96,7 +98,8 @@ int writeSheets(const Options& opt, const std::vector<fs::path>& files, TTF_Font
         size_t count = std::min<size_t>(opt.perSheet, files.size() - first);
         int cols = static_cast<int>(std::min<size_t>(count, kMaxColumns));
         int rows = static_cast<int>((count + cols - 1) / cols);
-        SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, cols * cellW, rows * cellH, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* sheet =
+            SDL_CreateRGBSurfaceWithFormat(0, cols * cellW, rows * cellH, 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_FillRect(sheet, nullptr, SDL_MapRGB(sheet->format, 0x1F, 0x2A, 0x33));
         for (size_t i = 0; i < count; ++i) {
             const fs::path& file = files[first + i];
@@ -118,7 +121,8 @@ int writeSheets(const Options& opt, const std::vector<fs::path>& files, TTF_Font
                 SDL_FillRect(sheet, &area, SDL_MapRGB(sheet->format, 0xD9, 0x45, 0x3B));
                 ++failures;
             }
-            drawLabel(sheet, font, name, SDL_Rect{cx + kPadding, cy + kPadding + opt.cell, opt.cell, kLabelHeight});
+            drawLabel(sheet, font, name,
+                      SDL_Rect{cx + kPadding, cy + kPadding + opt.cell, opt.cell, kLabelHeight});
         }
         char suffix[32];
         std::snprintf(suffix, sizeof suffix, "_%02zu.png", s + 1);
@@ -157,7 +161,8 @@ int main(int argc, char** argv) {
 
     std::vector<fs::path> files;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(opt.folder, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(opt.folder, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (it->is_regular_file() && isImage(it->path())) {
             files.push_back(it->path());
         }

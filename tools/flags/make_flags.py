@@ -36,7 +36,7 @@ FLAG_META = {"pixelsPerUnit": 800, "pivot": [0.5, 0.5]}
 
 # Elements that carry no drawing (or that our rasteriser cannot draw and that
 # are too small to matter at flag size, such as mottoes in <text>).
-DROP_TAGS = {"metadata", "title", "desc", "namedview", "text", "image", "marker", "script", "style"}
+DROP_TAGS = {"metadata", "title", "desc", "namedview", "text", "image", "marker", "script", "style", "comment"}
 KEEP_IN_DEFS = {"linearGradient", "radialGradient", "stop"}
 
 
@@ -265,11 +265,33 @@ CLIPS_SAFE_TO_DROP = {
 }
 
 
+# The Union Jack as exact shapes on a 60 x 30 field (no clipping needed).
+UNION_JACK = (
+    '<rect width="60" height="30" fill="#012169"/>'
+    '<path d="m0 0v3.3541l53.292 26.646h6.708v-3.354l-53.292-26.646h-6.708zm60 0v3.354l-53.292 26.646h-6.708'
+    'v-3.354l53.292-26.646h6.708z" fill="#fff"/>'
+    '<path d="m25 0v30h10v-30h-10zm-25 10v10h60v-10h-60z" fill="#fff"/>'
+    '<path d="m0 12v6h60v-6h-60zm27-12v30h6v-30h-6z" fill="#C8102E"/>'
+    '<path d="m0 30 20-10h4.472l-20 10h-4.472zm0-30 20 10h-4.472l-15.528-7.7639v-2.2361zm35.528 10 20-10h4.472'
+    'l-20 10h-4.472zm24.472 20-20-10h4.472l15.528 7.764v2.236z" fill="#C8102E"/>')
+
+
+def fix_pitcairn(root, ids):
+    """The source draws its canton as a clipped full-width jack; put an exact one in the
+    upper hoist quarter, as on the real ensign."""
+    canton = ids["canton"]
+    parent = next(p for p in root.iter() if canton in list(p))
+    jack = ET.fromstring(f'<g xmlns="{SVG_NS}" transform="translate(-15 -11.25) scale(.25)">{UNION_JACK}</g>')
+    parent[list(parent).index(canton)] = jack
+
+
 def convert_iso(path, code):
     src = ET.parse(path).getroot()
     ids = {el.get("id"): el for el in src.iter() if el.get("id")}
     if code == "ge":
         fix_georgia(src, ids)
+    if code == "pn":
+        fix_pitcairn(src, ids)
     inline_uses(src, ids)
     clips = {el.get("id"): el for el in src.iter() if local(el.tag) == "clipPath"}
     problems = []
@@ -277,7 +299,7 @@ def convert_iso(path, code):
     if code in CLIPS_SAFE_TO_DROP:
         problems = []
     if problems:
-        print(f"{code}: clip paths that cut into the flag: {problems}", file=sys.stderr)
+        raise SystemExit(f"{code}: clip paths that cut into the flag: {problems}")
 
     out = ET.Element("{%s}svg" % SVG_NS, {"width": str(W), "height": str(H), "viewBox": f"0 0 {W} {H}"})
     body = ET.SubElement(out, "{%s}g" % SVG_NS)
@@ -335,13 +357,13 @@ def flag_serbia_and_montenegro():
 
 
 def flag_cyprus_northern():
-    # White field, two red bands near the edges, a red crescent and star slightly left of centre.
+    # White field, two red bands near the edges, a red crescent opening to the fly and a star.
     return drawn_svg(
         '<rect width="640" height="480" fill="#FFFFFF"/>'
         '<rect y="40" width="640" height="48" fill="#E30A17"/>'
         '<rect y="392" width="640" height="48" fill="#E30A17"/>'
-        '<path d="M305,180 A70,70 0 1 0 305,300 A56,56 0 1 1 305,180 Z" fill="#E30A17"/>'
-        + star(338, 240, 34, "#E30A17", rot=180.0))
+        '<path d="M367.8,185.5 A95,95 0 1 0 367.8,294.5 A78,78 0 1 1 367.8,185.5 Z" fill="#E30A17"/>'
+        + star(398, 240, 38, "#E30A17", rot=180.0))
 
 
 def flag_netherlands_antilles():
@@ -354,16 +376,64 @@ def flag_netherlands_antilles():
         '<rect y="180" width="640" height="120" fill="#012A87"/>' + stars)
 
 
+def polygon(points, fill, extra=""):
+    return '<polygon points="' + " ".join(f"{fmt(x)},{fmt(y)}" for x, y in points) + f'" fill="{fill}"{extra}/>'
+
+
+def bar(x0, y0, x1, y1, width):
+    """The corners of a straight bar of the given width from (x0, y0) to (x1, y1)."""
+    dx, dy = x1 - x0, y1 - y0
+    n = math.hypot(dx, dy)
+    ox, oy = -dy / n * width / 2, dx / n * width / 2
+    return [(x0 + ox, y0 + oy), (x1 + ox, y1 + oy), (x1 - ox, y1 - oy), (x0 - ox, y0 - oy)]
+
+
 def flag_soviet_union():
-    # Red field; gold hammer and sickle under a gold-outlined star in the upper hoist.
+    # Red field; gold hammer and sickle under a gold-edged star in the upper hoist.
     gold = "#FFD700"
-    sickle = ('<path d="M84,80 A58,58 0 1 1 176,156 L164,168 A44,44 0 1 0 96,92 Z" fill="' + gold + '"/>'
-              '<path d="M76,176 L90,190 L138,142 L128,132 Z" fill="' + gold + '"/>')
-    hammer = ('<path d="M100,92 L112,80 L186,154 L174,166 Z" fill="' + gold + '"/>'
-              '<path d="M88,84 L116,56 L134,74 L106,102 Z" fill="' + gold + '"/>')
-    return drawn_svg(
-        '<rect width="640" height="480" fill="#CC0000"/>' + sickle + hammer +
-        f'<polygon points="{star_points(128, 40, 22, 9)}" fill="none" stroke="{gold}" stroke-width="5"/>')
+    cx, cy, r = 128.0, 140.0, 52.0
+    outer, inner = [], []
+    steps = 40
+    for i in range(steps + 1):
+        t = i / steps  # 0 at the handle, 1 at the blade's tip
+        a = math.radians(135 - 295 * t)
+        thick = 15.0 * (1 - t) ** 0.6
+        outer.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+        inner.append((cx + (r - thick) * math.cos(a), cy + (r - thick) * math.sin(a)))
+    blade = polygon(outer + list(reversed(inner)), gold)
+    hx, hy = cx + (r - 7) * math.cos(math.radians(135)), cy + (r - 7) * math.sin(math.radians(135))
+    sickle_handle = polygon(bar(hx + 6, hy - 6, hx - 26, hy + 26, 13), gold)
+    hammer_handle = polygon(bar(100, 112, 176, 188, 12), gold)
+    hammer_head = polygon(bar(84, 124, 120, 88, 22), gold)
+    top = f'<polygon points="{star_points(128, 50, 25, 10)}" fill="none" stroke="{gold}" stroke-width="5"/>'
+    return drawn_svg('<rect width="640" height="480" fill="#CC0000"/>' + blade + sickle_handle +
+                     hammer_handle + hammer_head + top)
+
+
+def flag_us_virgin_islands():
+    # The territory's flag: a golden eagle holding arrows and an olive branch between a blue V
+    # and I on white. (The flag package ships the British islands' flag under this code.)
+    blue, gold, green, red, ink = "#1B3B8A", "#F2C230", "#2E8B3A", "#C8102E", "#1E2328"
+    stroke = f' stroke="{ink}" stroke-width="3" stroke-linejoin="round"'
+    wing_l = [(300, 230), (250, 200), (190, 140), (176, 100), (214, 128), (232, 110), (254, 150), (270, 130),
+              (286, 176), (312, 214)]
+    wing_r = [(640 - x, y) for x, y in wing_l]
+    body = [(300, 200), (340, 200), (352, 250), (342, 320), (320, 336), (298, 320), (288, 250)]
+    tail = [(304, 322), (336, 322), (350, 356), (320, 346), (290, 356)]
+    head = '<circle cx="320" cy="186" r="18" fill="' + gold + '"' + stroke + '/>' + \
+           polygon([(334, 182), (352, 190), (334, 196)], gold, stroke)
+    shield = ('<path d="M300,232 H340 V276 Q340,300 320,308 Q300,300 300,276 Z" fill="#FFFFFF"' + stroke + '/>'
+              '<rect x="300" y="232" width="40" height="14" fill="' + blue + '"/>'
+              + "".join(f'<rect x="{304 + 8 * i}" y="246" width="4" height="52" fill="{red}"/>' for i in range(4)))
+    branch = polygon(bar(250, 300, 296, 300, 6), green) + "".join(
+        f'<ellipse cx="{x}" cy="{y}" rx="9" ry="4" fill="{green}" transform="rotate(-30 {x} {y})"/>'
+        for x, y in ((258, 292), (270, 308), (282, 292)))
+    arrows = "".join(polygon(bar(344, 296 + d, 396, 286 + 2 * d, 4), blue) for d in (-8, 0, 8))
+    letter_v = polygon([(104, 180), (128, 180), (152, 268), (176, 180), (200, 180), (164, 300), (140, 300)], blue)
+    letter_i = polygon([(452, 180), (476, 180), (476, 300), (452, 300)], blue)
+    return drawn_svg('<rect width="640" height="480" fill="#FFFFFF"/>' + polygon(wing_l, gold, stroke) +
+                     polygon(wing_r, gold, stroke) + polygon(tail, gold, stroke) + polygon(body, gold, stroke) +
+                     head + shield + branch + arrows + letter_v + letter_i)
 
 
 def flag_tibet():
@@ -399,6 +469,7 @@ DRAWN = {
     "Cyprus_Northern": flag_cyprus_northern,
     "Netherlands_Antilles": flag_netherlands_antilles,
     "Soviet_Union": flag_soviet_union,
+    "US_Virgin_Islands": flag_us_virgin_islands,
     "Tibet": flag_tibet,
     "EmptyFlag": flag_empty,
 }
