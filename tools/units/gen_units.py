@@ -11,6 +11,7 @@ import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True
 sys.path.insert(0, HERE)
 REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
 
@@ -31,11 +32,19 @@ def main():
                           "offset": [lay[n][0] / 100.0, -lay[n][1] / 100.0],
                           "order": soldiers.ORDER.index(n)} for n in soldiers.ORDER},
             "muzzle": list(soldiers.GUNS[st.gun]["muzzle"]),
+            "poses": {pn: {n: {"offset": [round(p[0] / 100.0, 4), round(-p[1] / 100.0, 4)], "rot": r}
+                           for n, (p, r) in soldiers.pose(st, ps).items()}
+                      for pn, ps in soldiers.POSES.items()},
         }
     for name, st in soldiers.RAGDOLLS:
         recs = soldiers.build_ragdoll(os.path.join(UNITS, "Ragdolls"), name, st)
-        layout["ragdolls"][name] = {n: {"size": [r["w"], r["h"]], "pivot": r["pivot"]}
-                                    for n, r in recs.items()}
+        layout["ragdolls"][name] = {
+            "parts": {n: {"size": [r["w"], r["h"]], "pivot": r["pivot"],
+                          "offset": [soldiers.RAG_LAYOUT[n][0] / 100.0, -soldiers.RAG_LAYOUT[n][1] / 100.0]}
+                      for n, r in recs.items()},
+            "joints": {j: {"a": a, "anchorA": [pa[0] / 100.0, -pa[1] / 100.0],
+                           "b": b, "anchorB": [pb[0] / 100.0, -pb[1] / 100.0]}
+                       for j, (a, pa, b, pb) in soldiers.RAG_JOINTS.items()}}
     with open(os.path.join(HERE, "layout.json"), "w") as f:
         json.dump(layout, f, indent=1, sort_keys=True)
         f.write("\n")

@@ -386,8 +386,8 @@ def draw_head(c, st, dead=False):
         c.poly([(-8, -15), (8, -16.5), (8.5, -14.8), (-7.5, -13.5)], h[2], OUTLINE, 1.2)
         c.circle(-3.5, -19, 1.8, GUNM[1], OUTLINE, 1)
         if not dead:
-            c.line([(2, -8.5), (7.5, -9)], OLIVE[2], 1.5)
-            c.line([(1, -6), (6, -6.5)], OLIVE[2], 1.5)
+            c.line([(2.5, -8), (5, -9.5)], OLIVE[2], 1.3)
+            c.line([(2.5, -5.5), (5.5, -7.5)], OLIVE[2], 1.3)
     elif kind == "cap":
         c.shade([(-9, -13), (-10, -20), (-4, -25), (6, -25), (9, -20), (8, -14)], h[0], h[1], h[2],
                 top=0.4)
@@ -436,20 +436,51 @@ def hands(st):
     return (gx, gy), (gx + fx, gy + fy)
 
 
+STANCE = {"back": -3.0, "front": 1.5}   # x of the hips of each leg, px from the root
+
+
 def soldier_layout(st):
     """Part name -> (offset from the root in px, y down) for the standing pose."""
-    knee = (HIP[0], HIP[1] + THIGH)
-    return {
-        "arm_back": SHOULDER_B,
-        "thigh_back": (HIP[0] - 1.5, HIP[1]),
-        "shin_back": (knee[0] - 1.5, knee[1]),
-        "torso": HIP,
-        "thigh_front": (HIP[0] + 1.5, HIP[1]),
-        "shin_front": (knee[0] + 1.5, knee[1]),
-        "head": NECK,
-        "gun": GUNS[st.gun]["grip"],
-        "arm_front": SHOULDER_F,
-    }
+    return {n: p for n, (p, _) in pose(st, POSES["stand"]).items()}
+
+
+# Postures: hip height (px above the feet), torso lean and the absolute angles of each leg part,
+# degrees counter-clockwise in the world (positive swings a foot forward, towards +x).
+POSES = {
+    "stand": {"hip": 47.0, "torso": 0.0, "thigh_front": 0.0, "shin_front": 0.0,
+              "thigh_back": 0.0, "shin_back": 0.0},
+    "sit": {"hip": 29.0, "torso": -5.0, "thigh_front": 75.0, "shin_front": 0.0,
+            "thigh_back": -15.0, "shin_back": -100.0},
+    "walk_a": {"hip": 46.0, "torso": -4.0, "thigh_front": 25.0, "shin_front": 5.0,
+               "thigh_back": -20.0, "shin_back": -40.0},
+    "walk_b": {"hip": 47.0, "torso": -4.0, "thigh_front": -2.0, "shin_front": -30.0,
+               "thigh_back": 2.0, "shin_back": 0.0},
+}
+
+
+def _rot_about(p, c, deg):
+    a = math.radians(deg)
+    x, y = p[0] - c[0], p[1] - c[1]
+    return (c[0] + x * math.cos(a) + y * math.sin(a), c[1] - x * math.sin(a) + y * math.cos(a))
+
+
+def pose(st, ps):
+    """Part name -> ((x, y) px from the root, y down; rotation in degrees CCW) for one posture."""
+    hip = (HIP[0], -ps["hip"])
+    dy = hip[1] - HIP[1]
+    lean = ps["torso"]
+    upper = {"torso": HIP, "head": NECK, "arm_front": SHOULDER_F, "arm_back": SHOULDER_B,
+             "gun": GUNS[st.gun]["grip"]}
+    out = {}
+    for n, p in upper.items():
+        out[n] = (_rot_about((p[0], p[1] + dy), hip, lean), lean)
+    for side in ("front", "back"):
+        h = (hip[0] + STANCE[side], hip[1])
+        ta = math.radians(ps["thigh_" + side])
+        knee = (h[0] + THIGH * math.sin(ta), h[1] + THIGH * math.cos(ta))
+        out["thigh_" + side] = (h, ps["thigh_" + side])
+        out["shin_" + side] = (knee, ps["shin_" + side])
+    return out
 
 
 def build_soldier(root, st):
