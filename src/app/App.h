@@ -1,8 +1,32 @@
 #pragma once
+// The application: command line, then the frame loop in a window or headless.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace tv {
 
+struct AppOptions {
+    bool headless = false;
+    std::string scene = "LoadingScene";
+    std::optional<double> seconds;  // of game time
+    std::optional<uint64_t> frames;
+    std::optional<uint64_t> seed;
+    std::string dataDir;    // empty: the user's data folder
+    std::string assetsDir;  // empty: TV_ASSETS or the build's assets folder
+    std::vector<std::pair<std::string, std::string>> sets;  // --set KEY=VALUE, in order
+};
+
+// Parses argv into `out`. Returns -1 to go on, or the exit code (0 after --help, 2 for bad arguments).
+int parseCommandLine(int argc, char** argv, AppOptions& out);
+
 // Parses the command line, then runs the game in a window or headless. Returns the exit code.
 int runApp(int argc, char** argv);
+int runApp(const AppOptions& options);
+
+// Headless frames advance this much real time each, as fast as the machine goes.
+inline constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
 
 }  // namespace tv

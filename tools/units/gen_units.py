@@ -16,6 +16,8 @@ sys.path.insert(0, HERE)
 REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
 
 import soldiers  # noqa: E402
+import vehicles  # noqa: E402
+import tanks  # noqa: E402
 
 UNITS = os.path.join(REPO, "assets", "Sprites", "Units")
 PROJ = os.path.join(REPO, "assets", "Sprites", "Projectiles")
@@ -45,6 +47,9 @@ def main():
             "joints": {j: {"a": a, "anchorA": [pa[0] / 100.0, -pa[1] / 100.0],
                            "b": b, "anchorB": [pb[0] / 100.0, -pb[1] / 100.0]}
                        for j, (a, pa, b, pb) in soldiers.RAG_JOINTS.items()}}
+    layout["machines"] = {}
+    layout["machines"].update(vehicles.build(UNITS))
+    layout["machines"].update(tanks.build(UNITS))
     with open(os.path.join(HERE, "layout.json"), "w") as f:
         json.dump(layout, f, indent=1, sort_keys=True)
         f.write("\n")

@@ -66,6 +66,23 @@ def clip_halfplane(poly, a, b, c):
     return out
 
 
+def clip_convex(poly, clip):
+    """Part of poly inside the convex polygon clip (points in either winding)."""
+    cx = sum(p[0] for p in clip) / len(clip)
+    cy = sum(p[1] for p in clip) / len(clip)
+    out = list(poly)
+    for i in range(len(clip)):
+        (x0, y0), (x1, y1) = clip[i], clip[(i + 1) % len(clip)]
+        a, b = y1 - y0, -(x1 - x0)
+        c = -(a * x0 + b * y0)
+        if a * cx + b * cy + c > 0:
+            a, b, c = -a, -b, -c
+        out = clip_halfplane(out, a, b, c)
+        if len(out) < 3:
+            return []
+    return out
+
+
 def circle_pts(cx, cy, r, n=28, rx=None, ry=None, rot=0.0):
     rx = r if rx is None else rx
     ry = r if ry is None else ry

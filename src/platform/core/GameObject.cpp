@@ -140,6 +140,51 @@ Component& GameObject::attach(std::unique_ptr<Component> c) {
     return ref;
 }
 
+std::unique_ptr<GameObject> GameObject::createDetached(std::string name, GameObject* parent) {
+    std::unique_ptr<GameObject> go(new GameObject(nullptr, std::move(name)));
+    go->woken_ = true;
+    if (parent) {
+        go->parent_ = parent;
+        parent->children_.push_back(go.get());
+        go->activeInHierarchy_ = parent->activeInHierarchy_;
+    }
+    return go;
+}
+
+GameObject& GameObject::cloneTree(const GameObject& src, GameObject* parent, CloneMap& map,
+                                  const ObjectFactory& make) {
+    GameObject& dst = make(src.name_, parent);
+    dst.activeSelf_ = src.activeSelf_;
+    dst.activeInHierarchy_ = src.activeSelf_ && (parent ? parent->activeInHierarchy_ : true);
+    dst.layer_ = src.layer_;
+    dst.transform_.localPosition_ = src.transform_.localPosition_;
+    dst.transform_.localRotation_ = src.transform_.localRotation_;
+    dst.transform_.localScale_ = src.transform_.localScale_;
+    dst.setTag(src.tag_);
+    map.add(&src, &dst);
+    for (const auto& c : src.components_) {
+        const TypeInfo& type = c->type();
+        if (!type.create) continue;
+        Component& copy = dst.attach(std::unique_ptr<Component>(type.create()));
+        for (const FieldInfo& f : type.fields) f.copy(copy, *c);
+        if (auto* b = dynamic_cast<Behaviour*>(&copy)) b->enabled_ = static_cast<const Behaviour&>(*c).enabled_;
+        map.add(c.get(), &copy);
+    }
+    for (const GameObject* child : src.children_) {
+        if (!child->destroying_) cloneTree(*child, &dst, map, make);
+    }
+    return dst;
+}
+
+void GameObject::remapTree(GameObject& root, const CloneMap& map) {
+    for (const auto& c : root.components_) {
+        for (const FieldInfo& f : c->type().fields) {
+            if (f.remap) f.remap(*c, map);
+        }
+    }
+    for (GameObject* child : root.children_) remapTree(*child, map);
+}
+
 void GameObject::SendMessage(std::string_view op, const Value& arg) {
     if (destroying_ || isAsset() || !activeInHierarchy_) return;
     // Walk by index: an operation may add components.

@@ -2,6 +2,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -69,6 +70,15 @@ public:
     void SendMessage(std::string_view op, const Value& arg = {});
     // The same on this object and all its descendants.
     void BroadcastMessage(std::string_view op, const Value& arg = {});
+
+    // Asset objects belong to no world: they are never updated and never found by lookups.
+    static std::unique_ptr<GameObject> createDetached(std::string name, GameObject* parent);
+    using ObjectFactory = std::function<GameObject&(std::string name, GameObject* parent)>;
+    // Copies the tree (names, tags, layers, activation, transforms, components and their fields);
+    // `map` records which copy belongs to which original. References are fixed by remapTree.
+    static GameObject& cloneTree(const GameObject& src, GameObject* parent, CloneMap& map,
+                                 const ObjectFactory& make);
+    static void remapTree(GameObject& root, const CloneMap& map);
 
     World* world() const { return world_; }
     bool isAsset() const { return world_ == nullptr; }

@@ -59,31 +59,8 @@ GameObject& World::CreateGameObject(std::string name, GameObject* parent) {
 }
 
 GameObject& World::cloneTree(const GameObject& src, GameObject* parent, CloneMap& map) {
-    GameObject& dst = newObject(src.name_, parent);
-    dst.activeSelf_ = src.activeSelf_;
-    dst.activeInHierarchy_ = src.activeSelf_ && (parent ? parent->activeInHierarchy_ : true);
-    dst.layer_ = src.layer_;
-    dst.transform_.localPosition_ = src.transform_.localPosition_;
-    dst.transform_.localRotation_ = src.transform_.localRotation_;
-    dst.transform_.localScale_ = src.transform_.localScale_;
-    if (src.tag_ != dst.tag_) {
-        const std::string old = dst.tag_;
-        dst.tag_ = src.tag_;
-        tagChanged(dst, old);
-    }
-    map.add(&src, &dst);
-    for (const auto& c : src.components_) {
-        const TypeInfo& type = c->type();
-        if (!type.create) continue;
-        Component& copy = dst.attach(std::unique_ptr<Component>(type.create()));
-        for (const FieldInfo& f : type.fields) f.copy(copy, *c);
-        if (auto* b = dynamic_cast<Behaviour*>(&copy)) b->enabled_ = static_cast<const Behaviour&>(*c).enabled_;
-        map.add(c.get(), &copy);
-    }
-    for (const GameObject* child : src.children_) {
-        if (!child->destroying_) cloneTree(*child, &dst, map);
-    }
-    return dst;
+    return GameObject::cloneTree(src, parent, map,
+                                 [this](std::string name, GameObject* p) -> GameObject& { return newObject(std::move(name), p); });
 }
 
 GameObject& World::Instantiate(const GameObject& original, GameObject* parent) {
@@ -95,15 +72,7 @@ GameObject& World::Instantiate(const GameObject& original, GameObject* parent) {
         copy.transform_.localScale_ = original.transform_.lossyScale();
     }
     copy.name_ += "(Clone)";
-    std::vector<GameObject*> tree;
-    collectSubtree(copy, tree);
-    for (GameObject* g : tree) {
-        for (const auto& c : g->components_) {
-            for (const FieldInfo& f : c->type().fields) {
-                if (f.remap) f.remap(*c, map);
-            }
-        }
-    }
+    GameObject::remapTree(copy, map);
     wake(copy);
     return copy;
 }
@@ -114,17 +83,18 @@ GameObject& World::Instantiate(const GameObject& original, Vec3 position, Quat r
     copy.transform_.setPosition(position);
     copy.transform_.setRotation(rotation);
     copy.name_ += "(Clone)";
-    std::vector<GameObject*> tree;
-    collectSubtree(copy, tree);
-    for (GameObject* g : tree) {
-        for (const auto& c : g->components_) {
-            for (const FieldInfo& f : c->type().fields) {
-                if (f.remap) f.remap(*c, map);
-            }
-        }
-    }
+    GameObject::remapTree(copy, map);
     wake(copy);
     return copy;
+}
+
+std::vector<GameObject*> World::instantiateAll(const std::vector<GameObject*>& originals) {
+    CloneMap map;
+    std::vector<GameObject*> copies;
+    for (const GameObject* o : originals) copies.push_back(&cloneTree(*o, nullptr, map));
+    for (GameObject* c : copies) GameObject::remapTree(*c, map);
+    for (GameObject* c : copies) wake(*c);
+    return copies;
 }
 
 void World::wake(GameObject& go) {

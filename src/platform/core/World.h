@@ -79,6 +79,8 @@ public:
     // its components wake at once.
     GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
     GameObject& Instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+    // Copies several trees at once, so references between them follow the copies (scenes).
+    std::vector<GameObject*> instantiateAll(const std::vector<GameObject*>& originals);
     // Destroyed at the end of this frame, or after `delay` seconds of game time.
     void Destroy(GameObject* go, float delay = 0);
     void Destroy(Component* c);

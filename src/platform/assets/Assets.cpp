@@ -1,0 +1,144 @@
+#include "platform/assets/Assets.h"
+
+#include "platform/assets/PrefabLoader.h"
+#include "platform/core/Log.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace tv {
+namespace {
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return out;
+}
+
+struct Store {
+    std::filesystem::path root;
+    bool scanned = false;
+    std::map<std::string, std::filesystem::path> files;  // lower-case relative path with extension
+    std::map<std::string, std::unique_ptr<AssetTree>> prefabs;
+    std::vector<std::string> loading;  // prefabs being built, to catch a prefab that contains itself
+};
+
+Store& store() {
+    static Store s = [] {
+        Store x;
+        if (const char* env = std::getenv("TV_ASSETS"); env && *env) {
+            x.root = env;
+        } else {
+            x.root = TV_DEFAULT_ASSETS_DIR;
+        }
+        return x;
+    }();
+    return s;
+}
+
+void scan() {
+    Store& s = store();
+    if (s.scanned) return;
+    s.scanned = true;
+    s.files.clear();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(s.root, ec)) {
+        log::error("assets", "assets folder '{}' not found", s.root.string());
+        return;
+    }
+    for (auto it = std::filesystem::recursive_directory_iterator(s.root, ec);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        if (!it->is_regular_file(ec)) continue;
+        const std::string rel = std::filesystem::relative(it->path(), s.root, ec).generic_string();
+        s.files.emplace(lower(rel), it->path());
+    }
+}
+
+GameObject* loadPrefab(std::string_view resourcePath, bool strict) {
+    Store& s = store();
+    const std::string key = lower(resourcePath);
+    if (auto it = s.prefabs.find(key); it != s.prefabs.end()) return it->second->roots.front();
+    auto file = Assets::resolve(resourcePath, {".prefab.json"});
+    if (!file) return nullptr;
+    if (std::find(s.loading.begin(), s.loading.end(), key) != s.loading.end()) {
+        throw DataError(file->string(), "", "the prefab contains itself");
+    }
+    s.loading.push_back(key);
+    try {
+        auto tree = PrefabLoader::buildPrefab(Assets::readJson(*file), file->string());
+        s.loading.pop_back();
+        GameObject* root = tree->roots.front();
+        s.prefabs.emplace(key, std::move(tree));
+        return root;
+    } catch (const DataError& e) {
+        s.loading.pop_back();
+        if (strict || !s.loading.empty()) throw;
+        log::error("assets", "{}", e.what());
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+void Assets::setRoot(const std::filesystem::path& dir) {
+    store().root = dir;
+    reload();
+}
+
+const std::filesystem::path& Assets::root() { return store().root; }
+
+std::optional<std::filesystem::path> Assets::resolve(std::string_view resourcePath,
+                                                     std::initializer_list<std::string_view> extensions) {
+    scan();
+    const Store& s = store();
+    const std::string base = lower(resourcePath);
+    for (std::string_view ext : extensions) {
+        auto it = s.files.find(base + lower(ext));
+        if (it != s.files.end()) return it->second;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> Assets::list(std::string_view folder, std::string_view extension) {
+    scan();
+    std::vector<std::string> out;
+    const std::string prefix = lower(folder);
+    const std::string ext = lower(extension);
+    const auto& s = store();
+    for (const auto& [key, path] : s.files) {
+        if (key.size() < ext.size() || key.compare(key.size() - ext.size(), ext.size(), ext) != 0) continue;
+        if (!prefix.empty() && key.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string rel = std::filesystem::relative(path, s.root).generic_string();
+        out.push_back(rel.substr(0, rel.size() - ext.size()));
+    }
+    return out;
+}
+
+GameObject* Assets::LoadPrefab(std::string_view resourcePath) { return loadPrefab(resourcePath, false); }
+
+GameObject* Assets::LoadPrefabStrict(std::string_view resourcePath) { return loadPrefab(resourcePath, true); }
+
+void Assets::reload() {
+    Store& s = store();
+    s.scanned = false;
+    s.files.clear();
+    s.prefabs.clear();
+}
+
+nlohmann::json Assets::readJson(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw DataError(file.string(), "", "cannot be read");
+    std::stringstream buf;
+    buf << in.rdbuf();
+    try {
+        return nlohmann::json::parse(buf.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        throw DataError(file.string(), "", std::string("not valid JSON: ") + e.what());
+    }
+}
+
+}  // namespace tv
