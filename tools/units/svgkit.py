@@ -293,7 +293,7 @@ def char_colour(h):
     return mix(c, "#3B2A20", 0.18)  # a little brown of scorched paint
 
 
-def charred(svg_text, seed, zones, n_soot=8):
+def charred(svg_text, seed, zones, n_soot=5):
     """Burnt recolour of a body: every colour to a charred grey, then soot and embers.
 
     zones are document-pixel rectangles known to lie inside the body, so the marks never spill

@@ -62,7 +62,8 @@ def build_tank(u, t, seed):
     for i, x in enumerate(xs):
         nm = "wheel%d" % (i + 1)
         if i == 0:
-            u.part(nm, wc, (x, wy), 1, file="wheel", note="road wheel; joint anchor = centre")
+            u.part(nm, wc, (x, wy), 1, file="wheel", note="road wheel; joint anchor = centre",
+                   burnt_zones=[(-r * 0.45, -r * 0.45, r * 0.45, r * 0.45)], seed=seed + 9)
         else:
             u.instance(nm, "wheel", (x, wy), 1, note="road wheel; joint anchor = centre")
     if t.interleave:
@@ -74,8 +75,14 @@ def build_tank(u, t, seed):
     c = Canvas(SW)
     deck = ytop - t.hull_h
     hl = t.L / 2
-    hull = [(-hl, ytop + 6), (-hl - 4, deck + t.rear), (-hl + 6, deck), (hl - t.glacis, deck),
-            (hl + 6, ytop - 2), (hl - 6, ytop + 8)]
+    if t.boxy:
+        # upright front plate over a short lower glacis
+        hull = [(-hl, ytop + 6), (-hl - 2, deck + 4), (-hl + 4, deck), (hl - t.glacis, deck),
+                (hl - t.glacis + 8, deck + t.hull_h * 0.5), (hl + 4, deck + t.hull_h * 0.58),
+                (hl - 6, ytop + 8)]
+    else:
+        hull = [(-hl, ytop + 6), (-hl - 4, deck + t.rear), (-hl + 6, deck), (hl - t.glacis, deck),
+                (hl + 6, ytop - 2), (hl - 6, ytop + 8)]
     c.shade(hull, col[0], col[1], col[2], sw=SW)
     if t.camo:
         camo_on(c, hull, stripes_for(-hl, hl, deck, ytop + 8, seed), t.camo)
@@ -90,9 +97,11 @@ def build_tank(u, t, seed):
                  (hl - t.glacis * 0.35 + 4, deck + 15), (hl - t.glacis * 0.35 - 4, deck + 15)],
                 GUNM[2], "#F4F1E8", None, sw=1.5)
     # engine deck grille and tools
+    c.shade([(-hl + 10, deck + 3), (-hl + 46, deck + 3), (-hl + 46, deck + 11), (-hl + 10, deck + 11)],
+            dk(col[0], 0.3), col[0], None, sw=1.5)
     for i in range(5):
-        x = -hl + 14 + i * 7
-        c.line([(x, deck + 3), (x + 3, deck + 12)], dk(col[0], 0.45), 1.6)
+        x = -hl + 15 + i * 7
+        c.line([(x, deck + 4), (x, deck + 10)], OUTLINE, 1.3)
     c.line([(-hl + 60, deck + 18), (-hl + 120, deck + 18)], dk(KHAKI[2], 0.1), 3)
     if t.spare:
         for i in range(3):
