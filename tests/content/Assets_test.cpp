@@ -29,11 +29,14 @@ const fs::path kExpected = fs::path(__FILE__).parent_path() / "expected_assets.t
 
 std::string lower(std::string s) {
     // ASCII only: names such as "Côte_d'Ivoire" keep their other bytes as they are.
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return c < 0x80 ? std::tolower(c) : c; });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return c < 0x80 ? std::tolower(c) : c; });
     return s;
 }
 
-std::string extensionOf(const fs::path& p) { return lower(p.extension().string()); }
+std::string extensionOf(const fs::path& p) {
+    return lower(p.extension().string());
+}
 
 std::string join(const std::vector<std::string>& items) {
     std::string out;
@@ -79,7 +82,8 @@ std::vector<std::string> expectedFolders() {
 std::map<std::string, std::set<std::string>> indexAssets() {
     std::map<std::string, std::set<std::string>> index;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(kAssets, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(kAssets, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file()) {
             continue;
         }
@@ -93,11 +97,13 @@ std::map<std::string, std::set<std::string>> indexAssets() {
 std::vector<fs::path> filesWithExtension(std::initializer_list<const char*> exts) {
     std::vector<fs::path> out;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(kAssets, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(kAssets, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         std::string name = lower(it->path().filename().string());
         for (const char* ext : exts) {
             std::string e = ext;
-            if (it->is_regular_file() && name.size() > e.size() && name.compare(name.size() - e.size(), e.size(), e) == 0) {
+            if (it->is_regular_file() && name.size() > e.size() &&
+                name.compare(name.size() - e.size(), e.size(), e) == 0) {
                 out.push_back(it->path());
             }
         }
@@ -113,7 +119,9 @@ std::string readFile(const fs::path& p) {
     return ss.str();
 }
 
-std::string relativeName(const fs::path& p) { return fs::relative(p, kAssets).generic_string(); }
+std::string relativeName(const fs::path& p) {
+    return fs::relative(p, kAssets).generic_string();
+}
 
 class AssetsTest : public ::testing::Test {
 protected:
@@ -166,7 +174,8 @@ TEST_P(NamedAssetsTest, EveryNamedAssetExists) {
         bool found = false;
         if (it != index.end()) {
             const auto& exts = it->second;
-            found = e.kind == "sprite" ? (exts.count(".svg") || exts.count(".png")) : (exts.count(".wav") || exts.count(".ogg"));
+            found = e.kind == "sprite" ? (exts.count(".svg") || exts.count(".png"))
+                                       : (exts.count(".wav") || exts.count(".ogg"));
         }
         if (!found) {
             missing.push_back(e.path + (e.kind == "sprite" ? " (.svg or .png)" : " (.wav or .ogg)"));
@@ -177,15 +186,16 @@ TEST_P(NamedAssetsTest, EveryNamedAssetExists) {
                                  << "\" are missing under " << kAssets << ":" << join(missing);
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, NamedAssetsTest, ::testing::ValuesIn(expectedFolders()), [](const auto& info) {
-    std::string name = info.param.empty() ? "Root" : info.param;
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) {
-            c = '_';
-        }
-    }
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Folders, NamedAssetsTest, ::testing::ValuesIn(expectedFolders()),
+                         [](const auto& info) {
+                             std::string name = info.param.empty() ? "Root" : info.param;
+                             for (char& c : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) {
+                                     c = '_';
+                                 }
+                             }
+                             return name;
+                         });
 
 // Reads a numeric attribute of the root <svg> element; NaN when it is absent.
 double svgAttribute(const std::string& tag, const std::string& name, int index = 0) {
@@ -223,7 +233,8 @@ TEST_F(AssetsTest, EverySvgDrawsAtItsNominalSize) {
         }
         for (const char* unsupported : {"<use", "<text", "clip-path=", "<mask", "<pattern", "filter="}) {
             if (text.find(unsupported) != std::string::npos) {
-                bad.push_back(relativeName(file) + ": uses " + unsupported + ", which our rasteriser does not draw");
+                bad.push_back(relativeName(file) + ": uses " + unsupported +
+                              ", which our rasteriser does not draw");
             }
         }
         SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
@@ -238,7 +249,8 @@ TEST_F(AssetsTest, EverySvgDrawsAtItsNominalSize) {
         SDL_FreeSurface(raw);
         bool visible = false;
         for (int y = 0; y < img->h && !visible; ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(img->pixels) + y * img->pitch);
+            const auto* row =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(img->pixels) + y * img->pitch);
             for (int x = 0; x < img->w && !visible; ++x) {
                 visible = (row[x] >> 24) != 0;
             }
@@ -248,7 +260,8 @@ TEST_F(AssetsTest, EverySvgDrawsAtItsNominalSize) {
             bad.push_back(relativeName(file) + ": draws nothing (all pixels transparent)");
         }
     }
-    EXPECT_TRUE(bad.empty()) << bad.size() << " of " << files.size() << " SVG files have faults:" << join(bad);
+    EXPECT_TRUE(bad.empty()) << bad.size() << " of " << files.size()
+                             << " SVG files have faults:" << join(bad);
 }
 
 TEST_F(AssetsTest, EverySpriteMetadataIsValid) {
@@ -270,7 +283,8 @@ TEST_F(AssetsTest, EverySpriteMetadataIsValid) {
             bad.push_back(name + ": /pixelsPerUnit must be a positive number");
         }
         auto pivot = json.find("pivot");
-        if (pivot == json.end() || !pivot->is_array() || pivot->size() != 2 || !(*pivot)[0].is_number() || !(*pivot)[1].is_number()) {
+        if (pivot == json.end() || !pivot->is_array() || pivot->size() != 2 || !(*pivot)[0].is_number() ||
+            !(*pivot)[1].is_number()) {
             bad.push_back(name + ": /pivot must be two numbers");
         }
         if (auto border = json.find("border"); border != json.end()) {
@@ -285,6 +299,8 @@ TEST_F(AssetsTest, EverySpriteMetadataIsValid) {
     }
     EXPECT_TRUE(bad.empty()) << "sprite metadata faults:" << join(bad);
 }
+
+constexpr int kFullScale = 32700;
 
 struct Level {
     double seconds = 0;
@@ -302,7 +318,8 @@ Level measure(const Sint16* samples, size_t count, int channels, int rate) {
         int v = std::abs(int(samples[i]));
         peak = std::max(peak, v);
         int& r = run[i % channels];
-        r = v >= 32767 ? r + 1 : 0;
+        // Just under full scale counts too: decoding and resampling round a clipped run down a little.
+        r = v >= kFullScale ? r + 1 : 0;
         level.longestFullScaleRun = std::max(level.longestFullScaleRun, r);
     }
     level.peakDb = peak > 0 ? 20.0 * std::log10(peak / 32768.0) : -INFINITY;
@@ -332,7 +349,9 @@ TEST_F(AssetsTest, EverySoundLoadsWithSensibleLengthAndLevel) {
     std::vector<std::string> bad;
     for (const auto& file : filesWithExtension({".wav", ".ogg"})) {
         std::string name = relativeName(file);
+        Level l;
         if (extensionOf(file) == ".wav") {
+            // Measured on the file's own samples: resampling to the mixer's rate would smooth clipping away.
             SDL_AudioSpec spec;
             Uint8* buf = nullptr;
             Uint32 len = 0;
@@ -340,14 +359,31 @@ TEST_F(AssetsTest, EverySoundLoadsWithSensibleLengthAndLevel) {
                 bad.push_back(name + ": SDL_LoadWAV fails (" + SDL_GetError() + ")");
                 continue;
             }
+            SDL_AudioCVT cvt;
+            SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels,
+                              spec.freq);
+            std::vector<Uint8> data(size_t(len) * std::max(1, cvt.len_mult));
+            std::copy(buf, buf + len, data.begin());
             SDL_FreeWAV(buf);
+            cvt.buf = data.data();
+            cvt.len = int(len);
+            if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+                bad.push_back(name + ": cannot convert its samples (" + SDL_GetError() + ")");
+                continue;
+            }
+            int bytes = cvt.needed ? cvt.len_cvt : int(len);
+            l = measure(reinterpret_cast<const Sint16*>(data.data()), size_t(bytes) / sizeof(Sint16),
+                        spec.channels, spec.freq);
         }
         Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
         if (chunk == nullptr) {
             bad.push_back(name + ": does not load (" + Mix_GetError() + ")");
             continue;
         }
-        Level l = measure(reinterpret_cast<const Sint16*>(chunk->abuf), chunk->alen / sizeof(Sint16), channels, rate);
+        if (extensionOf(file) != ".wav") {
+            l = measure(reinterpret_cast<const Sint16*>(chunk->abuf), chunk->alen / sizeof(Sint16), channels,
+                        rate);
+        }
         Mix_FreeChunk(chunk);
         char line[256];
         if (l.seconds < 0.05 || l.seconds > 180) {
@@ -359,7 +395,8 @@ TEST_F(AssetsTest, EverySoundLoadsWithSensibleLengthAndLevel) {
             bad.push_back(name + line);
         }
         if (l.longestFullScaleRun > 4) {
-            std::snprintf(line, sizeof line, ": clipped, %d samples in a row at full scale", l.longestFullScaleRun);
+            std::snprintf(line, sizeof line, ": clipped, %d samples in a row at full scale",
+                          l.longestFullScaleRun);
             bad.push_back(name + line);
         }
     }
