@@ -657,8 +657,9 @@ def row_palms(name, wu, hu):
         for a in (-165, -130, -95, -60, -20, 15):
             r = math.radians(a)
             ex, ey = tx + math.cos(r) * 46, ty + math.sin(r) * 20 + 22
-            svg.add(path(f"M{f(tx)},{f(ty)} Q{f((tx + ex) / 2)},{f(ty - 16)} {f(ex)},{f(ey)}",
-                         stroke=LIT if a < -90 else SHADE, sw=9))
+            mx, my = (tx + ex) / 2, ty - 14
+            svg.add(path(f"M{f(tx)},{f(ty)} Q{f(mx)},{f(my - 8)} {f(ex)},{f(ey)} "
+                         f"Q{f(mx)},{f(my + 6)} {f(tx)},{f(ty + 4)}Z", fill=LIT if a < -90 else SHADE))
     return svg
 
 
