@@ -18,6 +18,8 @@ REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
 import soldiers  # noqa: E402
 import vehicles  # noqa: E402
 import tanks  # noqa: E402
+import artillery  # noqa: E402
+import air  # noqa: E402
 
 UNITS = os.path.join(REPO, "assets", "Sprites", "Units")
 PROJ = os.path.join(REPO, "assets", "Sprites", "Projectiles")
@@ -50,6 +52,8 @@ def main():
     layout["machines"] = {}
     layout["machines"].update(vehicles.build(UNITS))
     layout["machines"].update(tanks.build(UNITS))
+    layout["machines"].update(artillery.build(UNITS))
+    layout["machines"].update(air.build(UNITS))
     with open(os.path.join(HERE, "layout.json"), "w") as f:
         json.dump(layout, f, indent=1, sort_keys=True)
         f.write("\n")
