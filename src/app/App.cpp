@@ -8,8 +8,8 @@
 #include "platform/core/World.h"
 #include "platform/store/SettingsStore.h"
 
-#include <CLI/CLI.hpp>
 #include <SDL.h>
+#include <CLI/CLI.hpp>
 
 #include <charconv>
 #include <cstdio>
@@ -51,23 +51,29 @@ bool reachedEnd(const World& world, const AppOptions& o) {
     return false;
 }
 
-int runFrames(World& world, const AppOptions& o) {
-    if (o.headless) {
-        if (!o.seconds && !o.frames) {
-            log::error("app", "--headless needs --seconds or --frames");
-            return 2;
-        }
-        // Paused worlds advance no game time; cap the frames so --seconds always ends.
-        const uint64_t cap = o.frames ? *o.frames : uint64_t(*o.seconds / kHeadlessFrameTime * 1000) + 1000;
-        while (!reachedEnd(world, o) && world.clock().frameCount < cap) world.step(kHeadlessFrameTime);
-        return 0;
+int runHeadless(World& world, const AppOptions& o) {
+    if (!o.seconds && !o.frames) {
+        log::error("app", "--headless needs --seconds or --frames");
+        return 2;
     }
+    // Paused worlds advance no game time; cap the frames so --seconds always ends.
+    const uint64_t cap = o.frames ? *o.frames : uint64_t(*o.seconds / kHeadlessFrameTime * 1000) + 1000;
+    while (!reachedEnd(world, o) && world.clock().frameCount < cap) world.step(kHeadlessFrameTime);
+    return 0;
+}
+
+void toggleFullscreen(SDL_Window* window) {
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+int runWindow(World& world, const AppOptions& o, const EventHandlers& events) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log::error("app", "cannot open a window: {}", SDL_GetError());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("Tarvek Front", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = SDL_CreateWindow("Tarvek Front", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          1280, 720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         log::error("app", "cannot open a window: {}", SDL_GetError());
         SDL_Quit();
@@ -81,6 +87,9 @@ int runFrames(World& world, const AppOptions& o) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) quit = true;
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
+                toggleFullscreen(window);
+            for (const auto& handle : events) handle(e);
         }
         const uint64_t now = SDL_GetPerformanceCounter();
         world.step(float(double(now - last) / freq));
@@ -94,6 +103,11 @@ int runFrames(World& world, const AppOptions& o) {
 
 }  // namespace
 
+void installSystems(World& world, const AppOptions& /*options*/, bool /*headless*/,
+                    EventHandlers& /*events*/) {
+    world.addSystem<StoreSystem>();
+}
+
 int parseCommandLine(int argc, char** argv, AppOptions& out) {
     CLI::App cli{"Tarvek Front — a side-view war strategy game"};
     cli.add_flag("--headless", out.headless, "Run without a window or audio device, as fast as possible");
@@ -101,12 +115,14 @@ int parseCommandLine(int argc, char** argv, AppOptions& out) {
     const auto nonNegative = [](const std::string& s) {
         char* end = nullptr;
         const double v = std::strtod(s.c_str(), &end);
-        return end && *end == 0 && !s.empty() && v >= 0 ? std::string() : "'" + s + "' is not a number of seconds";
+        return end && *end == 0 && !s.empty() && v >= 0 ? std::string()
+                                                        : "'" + s + "' is not a number of seconds";
     };
     cli.add_option("--seconds", out.seconds, "Stop after this much game time")->check(nonNegative);
     cli.add_option("--frames", out.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
     cli.add_option("--seed", out.seed, "Seed of the random generator");
-    cli.add_option("--data-dir", out.dataDir, "Folder of the saved settings (default: the user's data folder)");
+    cli.add_option("--data-dir", out.dataDir,
+                   "Folder of the saved settings (default: the user's data folder)");
     cli.add_option("--assets", out.assetsDir, "Assets folder")->check(CLI::ExistingDirectory);
     std::vector<std::string> sets;
     cli.add_option("--set", sets, "Write a settings key before the first scene (KEY=VALUE, repeatable)")
@@ -140,13 +156,14 @@ int runApp(const AppOptions& o) {
     World world;
     SceneFiles scenes;
     world.setSceneLoader(&scenes);
-    world.addSystem<StoreSystem>();
+    EventHandlers events;
+    installSystems(world, o, o.headless, events);
     if (!scenes.exists(o.scene)) {
         log::error("app", "scene '{}' not found", o.scene);
         return 2;
     }
     if (!world.loadSceneNow(o.scene)) return 1;
-    const int rc = runFrames(world, o);
+    const int rc = o.headless ? runHeadless(world, o) : runWindow(world, o, events);
     SettingsStore::Save();
     return rc;
 }

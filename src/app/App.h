@@ -1,10 +1,13 @@
 #pragma once
 // The application: command line, then the frame loop in a window or headless.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+union SDL_Event;
 
 namespace tv {
 
@@ -14,10 +17,23 @@ struct AppOptions {
     std::optional<double> seconds;  // of game time
     std::optional<uint64_t> frames;
     std::optional<uint64_t> seed;
-    std::string dataDir;    // empty: the user's data folder
-    std::string assetsDir;  // empty: TV_ASSETS or the build's assets folder
+    std::string dataDir;                                    // empty: the user's data folder
+    std::string assetsDir;                                  // empty: TV_ASSETS or the build's assets folder
     std::vector<std::pair<std::string, std::string>> sets;  // --set KEY=VALUE, in order
+    std::string screenshot;  // --screenshot FILE.png: draw the scene at `at` seconds, then exit
+    double at = 0;
+    int width = 1280;  // --size WxH of the screenshot
+    int height = 720;
 };
+
+class World;
+
+// Window events go to every handler, in the order they were added (input, interface...).
+using EventHandlers = std::vector<std::function<void(const SDL_Event&)>>;
+
+// Adds the engine systems every run has, windowed or not. Systems that want window events add
+// a handler to `events`; headless runs never call them.
+void installSystems(World& world, const AppOptions& options, bool headless, EventHandlers& events);
 
 // Parses argv into `out`. Returns -1 to go on, or the exit code (0 after --help, 2 for bad arguments).
 int parseCommandLine(int argc, char** argv, AppOptions& out);
