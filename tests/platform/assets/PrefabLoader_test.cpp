@@ -1,0 +1,183 @@
+#include "platform/assets/Assets.h"
+#include "platform/assets/SceneFiles.h"
+#include "platform/core/Log.h"
+#include "platform/core/ProjectSettings.h"
+#include "platform/core/World.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace tv {
+namespace {
+
+class LoaderGun : public Behaviour {
+    TV_COMPONENT(LoaderGun, Behaviour)
+
+public:
+    int bulletCount = 3;
+    float fireRate = 0.1f;
+    std::string bulletName;
+    Color tint;
+    Vec3 muzzle{0, 0, 0};
+    std::vector<int> bursts;
+    Ref<GameObject> muzzleObject;
+    Ref<GameObject> bulletPrefab;
+    Ref<LoaderGun> twin;
+};
+
+TV_REFLECT(LoaderGun) {
+    r.field("bulletCount", &LoaderGun::bulletCount);
+    r.field("fireRate", &LoaderGun::fireRate);
+    r.field("bulletName", &LoaderGun::bulletName);
+    r.field("tint", &LoaderGun::tint);
+    r.field("muzzle", &LoaderGun::muzzle);
+    r.field("bursts", &LoaderGun::bursts);
+    r.field("muzzleObject", &LoaderGun::muzzleObject);
+    r.field("bulletPrefab", &LoaderGun::bulletPrefab);
+    r.field("twin", &LoaderGun::twin);
+}
+
+class PrefabLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ProjectSettings::load(nlohmann::json::parse(R"({"layers": ["Default", "soldierleft"],
+                                                       "tags": ["Untagged", "left", "right"]})"),
+                              "test");
+        dir.write("Prefabs/Bullets/bullet1.prefab.json", R"({"name": "bullet1", "layer": "soldierleft"})");
+        dir.write("Prefabs/Other/HealthBar.prefab.json", R"({
+            "name": "HealthBar", "position": [0, 1.2, 0],
+            "children": [{"name": "Fill", "components": [{"type": "LoaderGun", "bulletCount": 1}]}]})");
+        dir.write("Prefabs/Supports/Soldiers/soldier_type1.prefab.json", R"({
+            "name": "soldier_type1", "tag": "left", "layer": "soldierleft", "scale": [1, 1],
+            "components": [{"type": "LoaderGun", "bulletCount": 5, "fireRate": 0.25, "bulletName": "bullet1",
+                            "tint": "#FF000080", "muzzle": [0.5, 0.25], "bursts": [1, 2, 3],
+                            "muzzleObject": {"ref": "Body/Gun"}, "bulletPrefab": {"asset": "prefabs/bullets/BULLET1"},
+                            "twin": {"ref": "Body/Gun"}}],
+            "children": [
+                {"name": "Body", "children": [{"name": "Gun", "position": [0.4, 0.1, 0], "rotation": [0, 0, 15],
+                                               "components": [{"type": "LoaderGun", "enabled": false}]}]},
+                {"prefab": "Prefabs/Other/HealthBar", "name": "HealthBar", "active": false,
+                 "overrides": {"Fill": {"LoaderGun": {"bulletCount": 9}}}}
+            ]})");
+        dir.write("Scenes/TestScene.scene.json", R"({"objects": [
+            {"name": "Canvas", "children": [{"name": "Slot1", "components": [{"type": "LoaderGun"}]}]},
+            {"name": "Manager", "components": [{"type": "LoaderGun", "muzzleObject": {"ref": "Canvas/Slot1"}}]}
+        ]})");
+        Assets::setRoot(dir.path());
+    }
+    void TearDown() override {
+        Assets::setRoot(TV_ASSETS_DIR_FOR_TESTS);
+        ProjectSettings::reset();
+    }
+    test::TempDir dir;
+};
+
+TEST_F(PrefabLoaderTest, BuildsFieldsReferencesNestedPrefabsAndOverrides) {
+    GameObject* proto = Assets::LoadPrefab("prefabs/supports/soldiers/SOLDIER_TYPE1");
+    ASSERT_NE(proto, nullptr) << "resource paths ignore case";
+    EXPECT_TRUE(proto->isAsset());
+    EXPECT_EQ(Assets::LoadPrefab("Prefabs/Supports/Soldiers/soldier_type1"), proto) << "loaded once";
+
+    World world;
+    GameObject& unit = world.Instantiate(*proto, Vec3(3, -2, 0), Quat(1, 0, 0, 0));
+    EXPECT_EQ(unit.name(), "soldier_type1(Clone)");
+    EXPECT_EQ(unit.tag(), "left");
+    EXPECT_EQ(unit.layerName(), "soldierleft");
+    auto* gun = unit.GetComponent<LoaderGun>();
+    ASSERT_NE(gun, nullptr);
+    EXPECT_EQ(gun->bulletCount, 5);
+    EXPECT_FLOAT_EQ(gun->fireRate, 0.25f);
+    EXPECT_EQ(gun->bulletName, "bullet1");
+    EXPECT_NEAR(gun->tint.a, 128 / 255.0f, 1e-6);
+    EXPECT_EQ(gun->muzzle, Vec3(0.5f, 0.25f, 0));
+    EXPECT_EQ(gun->bursts, (std::vector<int>{1, 2, 3}));
+    GameObject* gunObject = unit.find("Body/Gun");
+    ASSERT_NE(gunObject, nullptr);
+    EXPECT_EQ(gun->muzzleObject.get(), gunObject) << "a reference inside the file follows the copy";
+    EXPECT_EQ(gun->twin.get(), gunObject->GetComponent<LoaderGun>());
+    EXPECT_FALSE(gunObject->GetComponent<LoaderGun>()->enabled());
+    EXPECT_NEAR(gunObject->transform().localEulerAngles().z, 15, 1e-3);
+    EXPECT_EQ(gun->bulletPrefab.get(), Assets::LoadPrefab("Prefabs/Bullets/bullet1"));
+
+    GameObject* bar = unit.find("HealthBar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->activeSelf()) << "the instance's own keys override the prefab's";
+    EXPECT_FLOAT_EQ(bar->transform().localPosition().y, 1.2f);
+    EXPECT_EQ(bar->find("Fill")->GetComponent<LoaderGun>()->bulletCount, 9);
+}
+
+TEST_F(PrefabLoaderTest, ScenesLoadWithReferencesBetweenRootObjects) {
+    World world;
+    SceneFiles scenes;
+    world.setSceneLoader(&scenes);
+    EXPECT_TRUE(scenes.exists("testscene"));
+    EXPECT_FALSE(scenes.exists("Nope"));
+    ASSERT_TRUE(world.loadSceneNow("TestScene"));
+    GameObject* manager = world.Find("Manager");
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->GetComponent<LoaderGun>()->muzzleObject.get(), world.Find("Canvas/Slot1"));
+    EXPECT_EQ(world.activeSceneName(), "TestScene");
+}
+
+TEST_F(PrefabLoaderTest, AbsentResourcesAreNoneWithoutComplaint) {
+    log::Capture cap;
+    EXPECT_EQ(Assets::LoadPrefab("Prefabs/Supports/Soldiers/soldier_type99"), nullptr);
+    EXPECT_FALSE(Assets::resolve("Sounds/none", {".wav", ".ogg"}));
+    EXPECT_TRUE(cap.lines().empty());
+}
+
+TEST_F(PrefabLoaderTest, MalformedFilesNameTheFileAndTheJsonPointer) {
+    struct Case {
+        const char* content;
+        const char* pointer;
+        const char* words;
+    };
+    const Case cases[] = {
+        {R"({"name": "x", "components": [{"type": "NoSuchType"}]})", "/components/0/type", "unknown component type"},
+        {R"({"components": [{"type": "LoaderGun", "bulletCont": 1}]})", "/components/0/bulletCont", "unknown field"},
+        {R"({"components": [{"type": "LoaderGun", "bulletCount": 1.5}]})", "/components/0/bulletCount", "integer"},
+        {R"({"components": [{"type": "LoaderGun", "bursts": [1, "a"]}]})", "/components/0/bursts", "[1]"},
+        {R"({"children": [{"name": "a"}, {"layer": "nolayer"}]})", "/children/1/layer", "unknown layer"},
+        {R"({"tag": "enemy"})", "/tag", "unknown tag"},
+        {R"({"position": [1, "y"]})", "/position/1", "number"},
+        {R"({"components": [{"type": "LoaderGun", "muzzleObject": {"ref": "Nope"}}]})",
+         "/components/0/muzzleObject", "no object at path"},
+        {R"({"children": [{"prefab": "Prefabs/Missing"}]})", "/children/0/prefab", "no prefab"},
+        {R"({"colour": 1})", "/colour", "unknown key"},
+        {R"({"name": "x",)", "", "not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        dir.write("Prefabs/Broken/bad.prefab.json", c.content);
+        Assets::reload();
+        try {
+            Assets::LoadPrefabStrict("Prefabs/Broken/bad");
+            ADD_FAILURE() << "accepted";
+        } catch (const DataError& e) {
+            EXPECT_NE(e.file().find("bad.prefab.json"), std::string::npos);
+            if (*c.pointer) {
+                EXPECT_EQ(e.pointer(), c.pointer);
+            }
+            EXPECT_NE(std::string(e.what()).find(c.words), std::string::npos) << e.what();
+        }
+        log::Capture cap;
+        EXPECT_EQ(Assets::LoadPrefab("Prefabs/Broken/bad"), nullptr);
+        EXPECT_EQ(cap.lines().size(), 1u) << "the lenient load reports once";
+    }
+}
+
+TEST_F(PrefabLoaderTest, AnErrorInsideANestedPrefabNamesTheInnerFile) {
+    dir.write("Prefabs/Inner.prefab.json", R"({"components": [{"type": "LoaderGun", "fireRate": "fast"}]})");
+    dir.write("Prefabs/Outer.prefab.json", R"({"children": [{"prefab": "Prefabs/Inner"}]})");
+    Assets::reload();
+    try {
+        Assets::LoadPrefabStrict("Prefabs/Outer");
+        ADD_FAILURE() << "accepted";
+    } catch (const DataError& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("Inner.prefab.json: /components/0/fireRate"), std::string::npos) << what;
+    }
+}
+
+}  // namespace
+}  // namespace tv
