@@ -162,7 +162,8 @@ def build_launcher(u, t, seed):
         mouth = (t.rl + 6, -h / 2)
     c.circle(0, 4, 4, GUNM[1], OUTLINE, 2)
     u.part("Gun", c, hinge, 1, note="rocket rack; pivot = elevation hinge. Suggested z rotation "
-           "%d degrees; rockets spawn at this pivot with its rotation" % t.elev)
+           "%d degrees; rockets spawn at this pivot with its rotation" % t.elev,
+           burnt_zones=[(8, -t.rh + 4 if t.rack != "missile" else -t.rh + 2, t.rl * 0.6, -2)], seed=seed + 50)
     u.parts[-1]["rot"] = t.elev
     u.point("mouth", (hinge[0] + mouth[0], hinge[1] + mouth[1]), "Gun", "front of the tubes at zero "
             "elevation")

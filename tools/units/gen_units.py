@@ -20,6 +20,8 @@ import vehicles  # noqa: E402
 import tanks  # noqa: E402
 import artillery  # noqa: E402
 import air  # noqa: E402
+import projectiles  # noqa: E402
+import docs  # noqa: E402
 
 UNITS = os.path.join(REPO, "assets", "Sprites", "Units")
 PROJ = os.path.join(REPO, "assets", "Sprites", "Projectiles")
@@ -54,9 +56,13 @@ def main():
     layout["machines"].update(tanks.build(UNITS))
     layout["machines"].update(artillery.build(UNITS))
     layout["machines"].update(air.build(UNITS))
+    layout["projectiles"] = projectiles.build(PROJ)
     with open(os.path.join(HERE, "layout.json"), "w") as f:
         json.dump(layout, f, indent=1, sort_keys=True)
         f.write("\n")
+    os.makedirs(os.path.join(REPO, "docs", "art"), exist_ok=True)
+    with open(os.path.join(REPO, "docs", "art", "units.md"), "w") as f:
+        f.write(docs.render(layout))
 
 
 if __name__ == "__main__":

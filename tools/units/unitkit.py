@@ -58,7 +58,7 @@ class Unit:
         self._root_px[pname] = at_px
         self.parts.append(dict(src, name=pname, parent=parent or "",
                                local=wu((at_px[0] - base[0], at_px[1] - base[1])), root=wu(at_px),
-                               order=order, note=note, burnt=None))
+                               order=order, note=note, burnt=src.get("burnt")))
 
     def point(self, pname, at_px, parent, note=""):
         base = self._root_px[parent] if parent else (0.0, 0.0)
