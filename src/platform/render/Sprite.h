@@ -1,0 +1,76 @@
+#pragma once
+// Sprites: pictures from SVG or PNG files with their pixels-per-unit and pivot.
+//
+// Beside "Images/stopicon.svg" may sit "Images/stopicon.meta.json":
+//   {"pixelsPerUnit": 100, "pivot": [0.5, 0.5], "border": [l, b, r, t]}
+// The pivot is a fraction of the size from the bottom-left corner; the border (nine-slice edges)
+// is in the sprite's own pixels. Without the file: 100 pixels per unit, pivot in the centre.
+// An SVG's width and height are its nominal pixel size; it is rasterised at the scale the output
+// needs, rounded up to a bucket so that zooming does not rasterise every frame.
+#include "platform/core/Reflection.h"
+#include "platform/core/Types.h"
+#include "platform/render/RenderBackend.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace tv {
+
+class Sprite {
+public:
+    std::string name;          // the file's name without folder or extension ("stopicon")
+    std::string resourcePath;  // as loaded ("Images/stopicon")
+    Vec2 size{0, 0};           // nominal size in pixels
+    float pixelsPerUnit = 100;
+    Vec2 pivot{0.5f, 0.5f};
+    glm::vec4 border{0, 0, 0, 0};  // left, bottom, right, top in nominal pixels
+
+    // Size in world units.
+    Vec2 worldSize() const { return size / pixelsPerUnit; }
+    bool isVector() const { return vector_; }
+
+    // The picture for `backend`, rasterised at no less than `scale` × the nominal size (PNGs keep
+    // their own size). The texture's size over `size` is the scale it was drawn at. Null if the
+    // file cannot be read.
+    TexturePtr texture(RenderBackend& backend, float scale) const;
+    // The rasterised picture on the CPU (RGBA32), cached like the textures; do not free it.
+    SDL_Surface* surface(float scale) const;
+
+    // The bucket a requested scale rounds up to: steps of √2 between 1/16 and 16.
+    static float bucketScale(float scale);
+
+    Sprite();
+    ~Sprite();
+    Sprite(const Sprite&) = delete;
+    Sprite& operator=(const Sprite&) = delete;
+
+private:
+    friend class Sprites;
+    std::string file_;
+    bool vector_ = false;
+    mutable std::mutex mutex_;
+    mutable std::map<float, SDL_Surface*> surfaces_;
+    mutable std::map<std::pair<uint64_t, float>, TexturePtr> textures_;  // by backend and bucket
+};
+
+using SpriteRef = std::shared_ptr<const Sprite>;
+
+class Sprites {
+public:
+    // The sprite at a resource path ("Images/stopicon"), loaded once; null if there is none
+    // (reported once in the log).
+    static SpriteRef load(std::string_view resourcePath);
+    // Forgets every cached sprite (tests that write assets use this).
+    static void clear();
+};
+
+// Sprite fields in data: "Images/stopicon" or null.
+template <>
+struct FieldTraits<SpriteRef> {
+    static void read(SpriteRef& v, const nlohmann::json& j, LoadContext& ctx);
+};
+
+}  // namespace tv
