@@ -108,20 +108,23 @@ void FieldTraits<Vec3>::read(Vec3& v, const nlohmann::json& j, LoadContext&) {
 
 void FieldTraits<Color>::read(Color& v, const nlohmann::json& j, LoadContext&) {
     if (j.is_string()) {
-        const std::string s = j.get<std::string>();
-        if (s.size() != 7 && s.size() != 9) throw ValueError("expected \"#RRGGBB\" or \"#RRGGBBAA\"");
-        if (s[0] != '#') throw ValueError("expected \"#RRGGBB\" or \"#RRGGBBAA\"");
-        float c[4] = {1, 1, 1, 1};
-        for (size_t i = 1, k = 0; i + 1 < s.size(); i += 2, ++k) {
-            const int hi = hexDigit(s[i]), lo = hexDigit(s[i + 1]);
-            if (hi < 0 || lo < 0) throw ValueError("not a hexadecimal colour: " + s);
-            c[k] = float(hi * 16 + lo) / 255.0f;
-        }
-        v = {c[0], c[1], c[2], c[3]};
+        if (!parseHexColor(j.get<std::string>(), v)) throw ValueError("expected \"#RRGGBB\" or \"#RRGGBBAA\"");
         return;
     }
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) throw ValueError("expected [r, g, b, a] or \"#RRGGBB\"");
     v = {component(j, 0), component(j, 1), component(j, 2), j.size() == 4 ? component(j, 3) : 1.0f};
+}
+
+bool parseHexColor(std::string_view s, Color& out) {
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+    float c[4] = {1, 1, 1, 1};
+    for (size_t i = 1, k = 0; i + 1 < s.size(); i += 2, ++k) {
+        const int hi = hexDigit(s[i]), lo = hexDigit(s[i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        c[k] = float(hi * 16 + lo) / 255.0f;
+    }
+    out = {c[0], c[1], c[2], c[3]};
+    return true;
 }
 
 GameObject* readObjectRef(const nlohmann::json& j, LoadContext& ctx) {

@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace tv {
@@ -19,6 +20,9 @@ struct Color {
     static constexpr Color black() { return {0, 0, 0, 1}; }
     static constexpr Color clear() { return {0, 0, 0, 0}; }
 };
+
+// "#RRGGBB" (opaque) or "#RRGGBBAA"; false, leaving `out` alone, for anything else.
+bool parseHexColor(std::string_view text, Color& out);
 
 // The argument of a message or a named operation: none, int, float, bool or string.
 using Value = std::variant<std::monostate, int, float, bool, std::string>;
