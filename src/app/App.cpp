@@ -2,6 +2,7 @@
 
 #include "platform/assets/Assets.h"
 #include "platform/assets/SceneFiles.h"
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/ProjectSettings.h"
 #include "platform/core/Random.h"
@@ -151,6 +152,8 @@ int runApp(const AppOptions& o) {
     if (o.seed) Random::seed(*o.seed);
 
     SettingsStore::open(o.dataDir.empty() ? SettingsStore::defaultDir() : std::filesystem::path(o.dataDir));
+    // Profile defaults first, so that --set can still override what they write.
+    Application::runBeforeFirstScene();
     for (const auto& [key, value] : o.sets) applySet(key, value);
 
     World world;
