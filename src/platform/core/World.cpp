@@ -182,13 +182,14 @@ void World::Destroy(GameObject* go, float delay) {
 }
 
 void World::Destroy(Component* c) {
-    if (!c) return;
-    GameObject& go = c->gameObject();
-    if (go.world_ != this) return;
-    auto it = std::find_if(go.components_.begin(), go.components_.end(),
-                           [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
-    if (it == go.components_.end()) return;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (!c || c->gameObject().world_ != this) return;
+    componentQueue_.emplace_back(c);
+    if (auto* b = dynamic_cast<Behaviour*>(c)) b->setEnabled(false);
+}
+
+void World::destroyComponentNow(Component& c) {
+    GameObject& go = c.gameObject();
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         stopSequences(*b);
         cancelInvokes(*b, {}, true);
         disableBehaviour(*b);
@@ -196,9 +197,8 @@ void World::Destroy(Component* c) {
         if (b->slot_ < behaviours_.size()) behaviours_[b->slot_] = nullptr;
         anyDestroyed_ = true;
     }
-    // Re-find: OnDestroy may have changed the list.
-    it = std::find_if(go.components_.begin(), go.components_.end(),
-                      [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    auto it = std::find_if(go.components_.begin(), go.components_.end(),
+                           [&c](const std::unique_ptr<Component>& p) { return p.get() == &c; });
     if (it != go.components_.end()) go.components_.erase(it);
 }
 
@@ -247,6 +247,13 @@ void World::flushDestroyed() {
         due.assign(split, delayedDestroys_.end());
         delayedDestroys_.erase(split, delayedDestroys_.end());
         for (auto& d : due) Destroy(d.target.get());
+    }
+    while (!componentQueue_.empty()) {
+        std::vector<Ref<Component>> queue = std::move(componentQueue_);
+        componentQueue_.clear();
+        for (auto& r : queue) {
+            if (Component* c = r.get(); c && !c->gameObject().dead_) destroyComponentNow(*c);
+        }
     }
     while (!destroyQueue_.empty()) {
         std::vector<Ref<GameObject>> queue = std::move(destroyQueue_);

@@ -83,6 +83,7 @@ public:
     std::vector<GameObject*> instantiateAll(const std::vector<GameObject*>& originals);
     // Destroyed at the end of this frame, or after `delay` seconds of game time.
     void Destroy(GameObject* go, float delay = 0);
+    // A component goes at the end of the frame too; a behaviour is disabled at once.
     void Destroy(Component* c);
     void DontDestroyOnLoad(GameObject& go);
 
@@ -162,6 +163,7 @@ private:
     void tagChanged(GameObject& go, const std::string& oldTag);
     void activeChanged(GameObject& go, bool nowActive);
     void destroyNow(GameObject& go);
+    void destroyComponentNow(Component& c);
     void flushDestroyed();
     void runStarts();
     void runFixedSteps();
@@ -182,6 +184,7 @@ private:
     std::vector<std::unique_ptr<SequenceRecord>> sequences_;
     uint64_t nextSequence_ = 1;
     std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<Ref<Component>> componentQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
     bool anyDestroyed_ = false;
     std::vector<std::unique_ptr<System>> systems_;

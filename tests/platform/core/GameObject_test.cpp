@@ -291,3 +291,25 @@ TEST_F(GameObjectTest, PersistentObjectsSurviveSceneChanges) {
 
 }  // namespace
 }  // namespace tv
+
+namespace tv {
+namespace {
+
+TEST_F(GameObjectTest, ADestroyedComponentGoesAtTheEndOfTheFrame) {
+    GameObject& go = world.CreateGameObject("unit");
+    auto& probe = go.AddComponent<LifeProbe>();
+    probe.label = "c";
+    Ref<LifeProbe> ref = &probe;
+    world.step(0.01f);
+    g_events.clear();
+    world.Destroy(&probe);
+    EXPECT_EQ(eventsOf("c"), (std::vector<std::string>{"OnDisable"}));
+    EXPECT_TRUE(ref);
+    world.step(0.01f);
+    EXPECT_EQ(eventsOf("c"), (std::vector<std::string>{"OnDisable", "OnDestroy"}));
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(go.GetComponent<LifeProbe>(), nullptr);
+}
+
+}  // namespace
+}  // namespace tv
