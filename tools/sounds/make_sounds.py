@@ -226,7 +226,8 @@ def clip_sndtank(rng):  # heavy tanks: slow diesel, track clatter and gear whine
         for i, v in enumerate(hit):
             clank[(at + i) % period] += v * (0.6 + 0.4 * rng.random())
     whine = [math.sin(TAU * 410 * i / RATE) for i in range(period)]  # 820 whole cycles
-    return add(add(x, clank, 0, 0.5), whine, 0, 0.05)
+    clank = dsp.cyclic(dsp.lowpass, dsp.cyclic(dsp.lowpass, clank, 4500), 4500)
+    return add(add(x, clank, 0, 0.6), whine, 0, 0.05)
 
 
 def clip_sndhelicopter(rng):  # attack and transport helicopters: rotor loop
@@ -387,7 +388,7 @@ def clip_levelup(rng):  # reward granted, troop bought, rank gained: a short fan
         add(out, snare(rng, 0.25 + 0.1 * k, 0.05), 0.0 + 0.055 * k)
     add(out, snare(rng, 0.6), 0.33)
     add(out, kick(rng, 0.8), 0.33)
-    add(out, cymbal(rng, 0.35, 0.6), 0.33)
+    add(out, cymbal(rng, 0.2, 0.6), 0.33)
     # Sparkle: bell tones running up over the chord.
     for k, m in enumerate((84, 88, 91, 96)):
         add(out, ping(0.5, [(midi_hz(m), 1.0, 1.0), (midi_hz(m) * 2.01, 0.3, 0.5)], 0.12), 0.4 + 0.07 * k, 0.12)
@@ -490,7 +491,7 @@ RADIO_LINES = {
     "radiosound8": ("Roger that.", "en-gb-x-rp+m1", 165, 40, True),
     "radiosound9": ("On my way!", "en-us+m4", 175, 50, False),
     # the player orders the advance
-    "radiosound5": ("All units, advance!", "en-us+m1", 165, 35, True),
+    "radiosound5": ("All units advance!", "en-us+m1", 165, 35, True),
     "radiosound6": ("Go, go, go!", "en-gb+m6", 190, 55, False),
     "radiosound7": ("Move forward!", "en-us+m2", 170, 42, True),
 }
@@ -512,6 +513,7 @@ def radio_click(kind):
         out = zeros(n)
         add(out, dsp.noise(samples(0.003), rng), 0, 0.8)
         add(out, squelch(rng, 0.05 + 0.04 * kind, 0.6), 0.002)
+        add(out, dsp.bandpass(dsp.noise(n, rng), 400, 3500, 1), 0, 0.04)  # the open channel
         if kind == 2:
             for k, f in enumerate((1200.0, 1600.0)):
                 m = samples(0.05)
