@@ -128,7 +128,7 @@ private:
     }
 
     void queueFields(Component& c, const json& fields, const std::string& ptr, bool allowTypeKeys) {
-        const TypeInfo& type = c.type();
+        const TypeInfo& type = c.typeInfo();
         for (auto it = fields.begin(); it != fields.end(); ++it) {
             const std::string fptr = ptr + "/" + escapePointer(it.key());
             if (allowTypeKeys && it.key() == "type") continue;

@@ -70,9 +70,9 @@ uint64_t Behaviour::StartCoroutine(Task task) {
 }
 
 bool Behaviour::StartCoroutine(std::string_view op) {
-    const OpInfo* info = type().findOp(op);
+    const OpInfo* info = typeInfo().findOp(op);
     if (!info) {
-        log::warn("core", "no sequence '{}' on {}", op, type().name);
+        log::warn("core", "no sequence '{}' on {}", op, typeInfo().name);
         return false;
     }
     info->call(*this, {});

@@ -13,7 +13,7 @@ class Component : public Object {
 public:
     using Super = void;
     static const TypeInfo& staticType();
-    virtual const TypeInfo& type() const { return staticType(); }
+    virtual const TypeInfo& typeInfo() const { return staticType(); }
 
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;

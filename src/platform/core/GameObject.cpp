@@ -112,7 +112,7 @@ std::string GameObject::path() const {
 
 Component* GameObject::GetComponent(const TypeInfo& type) const {
     for (const auto& c : components_) {
-        if (c->type().isA(type)) return c.get();
+        if (c->typeInfo().isA(type)) return c.get();
     }
     return nullptr;
 }
@@ -163,7 +163,7 @@ GameObject& GameObject::cloneTree(const GameObject& src, GameObject* parent, Clo
     dst.setTag(src.tag_);
     map.add(&src, &dst);
     for (const auto& c : src.components_) {
-        const TypeInfo& type = c->type();
+        const TypeInfo& type = c->typeInfo();
         if (!type.create) continue;
         Component& copy = dst.attach(std::unique_ptr<Component>(type.create()));
         for (const FieldInfo& f : type.fields) f.copy(copy, *c);
@@ -178,7 +178,7 @@ GameObject& GameObject::cloneTree(const GameObject& src, GameObject* parent, Clo
 
 void GameObject::remapTree(GameObject& root, const CloneMap& map) {
     for (const auto& c : root.components_) {
-        for (const FieldInfo& f : c->type().fields) {
+        for (const FieldInfo& f : c->typeInfo().fields) {
             if (f.remap) f.remap(*c, map);
         }
     }
@@ -190,7 +190,7 @@ void GameObject::SendMessage(std::string_view op, const Value& arg) {
     // Walk by index: an operation may add components.
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
-        const OpInfo* info = c->type().findOp(op);
+        const OpInfo* info = c->typeInfo().findOp(op);
         if (!info) continue;
         Value converted;
         if (!convertArg(arg, info->arg, converted)) {

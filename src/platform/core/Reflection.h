@@ -320,7 +320,7 @@ const TypeInfo& registerType(const char* name, void (*reflect)(Reflector<T>&)) {
 public:                                                                                        \
     using Super = Base;                                                                        \
     static const ::tv::TypeInfo& staticType();                                                 \
-    const ::tv::TypeInfo& type() const override { return staticType(); }                      \
+    const ::tv::TypeInfo& typeInfo() const override { return staticType(); }                  \
                                                                                                \
 private:
 

@@ -350,8 +350,8 @@ void World::runFixedSteps() {
 }
 
 void World::addInvoke(Behaviour& b, std::string_view op, float delay, float rate) {
-    if (!b.type().findOp(op)) {
-        log::warn("core", "cannot schedule '{}': {} has no such operation", op, b.type().name);
+    if (!b.typeInfo().findOp(op)) {
+        log::warn("core", "cannot schedule '{}': {} has no such operation", op, b.typeInfo().name);
         return;
     }
     invokes_.push_back({Ref<Behaviour>(&b), std::string(op), clock_.time + std::max(0.0f, delay), rate,
@@ -394,7 +394,7 @@ void World::runInvokes() {
             invokes_[i].target.reset();
         }
         if (b->gameObject().destroying_) continue;
-        if (const OpInfo* info = b->type().findOp(op)) info->call(*b, {});
+        if (const OpInfo* info = b->typeInfo().findOp(op)) info->call(*b, {});
     }
     std::erase_if(invokes_, [](const InvokeEntry& e) { return !e.target; });
 }
