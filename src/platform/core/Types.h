@@ -24,6 +24,19 @@ struct Color {
 // "#RRGGBB" (opaque) or "#RRGGBBAA"; false, leaving `out` alone, for anything else.
 bool parseHexColor(std::string_view text, Color& out);
 
+// An axis-aligned box in world units (sprite and collider bounds); z carries depth.
+struct Bounds {
+    Vec3 center{0, 0, 0};
+    Vec3 size{0, 0, 0};
+    Vec3 extents() const { return size * 0.5f; }
+    Vec3 min() const { return center - extents(); }
+    Vec3 max() const { return center + extents(); }
+    bool Contains(Vec3 p) const {
+        const Vec3 lo = min(), hi = max();
+        return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
+    }
+};
+
 // The argument of a message or a named operation: none, int, float, bool or string.
 using Value = std::variant<std::monostate, int, float, bool, std::string>;
 
