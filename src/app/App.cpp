@@ -7,6 +7,9 @@
 #include "platform/core/ProjectSettings.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Screenshot.h"
 #include "platform/store/SettingsStore.h"
 
 #include <SDL.h>
@@ -52,14 +55,32 @@ bool reachedEnd(const World& world, const AppOptions& o) {
     return false;
 }
 
+uint64_t headlessFrameCap(const AppOptions& o) {
+    // Paused worlds advance no game time; cap the frames so --seconds always ends.
+    return o.frames ? *o.frames : uint64_t(*o.seconds / kHeadlessFrameTime * 1000) + 1000;
+}
+
 int runHeadless(World& world, const AppOptions& o) {
     if (!o.seconds && !o.frames) {
         log::error("app", "--headless needs --seconds or --frames");
         return 2;
     }
-    // Paused worlds advance no game time; cap the frames so --seconds always ends.
-    const uint64_t cap = o.frames ? *o.frames : uint64_t(*o.seconds / kHeadlessFrameTime * 1000) + 1000;
+    const uint64_t cap = headlessFrameCap(o);
     while (!reachedEnd(world, o) && world.clock().frameCount < cap) world.step(kHeadlessFrameTime);
+    return 0;
+}
+
+// Steps headless frames to the asked game time, then draws once with the software renderer.
+int runScreenshot(World& world, const AppOptions& o, RenderSystem& render) {
+    AppOptions until = o;
+    until.seconds = o.at;
+    until.frames.reset();
+    const uint64_t cap = headlessFrameCap(until);
+    while (!reachedEnd(world, until) && world.clock().frameCount < cap) world.step(kHeadlessFrameTime);
+    render.render(world, *render.backend());
+    if (!savePng(*render.backend(), o.screenshot)) return 1;
+    log::info("app", "drew '{}' at {:.3f} s into '{}' ({}x{})", world.activeSceneName(), world.clock().time,
+              o.screenshot, o.width, o.height);
     return 0;
 }
 
@@ -68,21 +89,42 @@ void toggleFullscreen(SDL_Window* window) {
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-int runWindow(World& world, const AppOptions& o, const EventHandlers& events) {
+// The window's renderer: accelerated with vsync where there is one, else the software renderer.
+SDL_Renderer* createWindowRenderer(SDL_Window* window) {
+    if (SDL_Renderer* r =
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) {
+        return r;
+    }
+    log::warn("app", "no accelerated renderer ({}); drawing in software", SDL_GetError());
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+int runWindow(World& world, const AppOptions& o, const EventHandlers& events, RenderSystem& render) {
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log::error("app", "cannot open a window: {}", SDL_GetError());
         return 1;
     }
     SDL_Window* window = SDL_CreateWindow("Tarvek Front", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           1280, 720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) {
+    SDL_Renderer* renderer = window ? createWindowRenderer(window) : nullptr;
+    if (!renderer) {
         log::error("app", "cannot open a window: {}", SDL_GetError());
+        if (window) SDL_DestroyWindow(window);
         SDL_Quit();
         return 1;
     }
     SDL_SetWindowMinimumSize(window, 640, 360);
-    uint64_t last = SDL_GetPerformanceCounter();
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    render.setBackend(std::make_unique<SdlRenderBackend>(renderer));
+    const glm::ivec2 size = render.backend()->outputSize();
+    Screen::setSize(size.x, size.y);
+    log::info("app", "window {}x{} pixels, renderer {}", size.x, size.y, info.name);
+
     const double freq = double(SDL_GetPerformanceFrequency());
+    const double minFrame = o.maxFps > 0 ? 1.0 / o.maxFps : 0.0;
+    uint64_t last = SDL_GetPerformanceCounter();
     bool quit = false;
     while (!quit && !reachedEnd(world, o)) {
         SDL_Event e;
@@ -95,17 +137,28 @@ int runWindow(World& world, const AppOptions& o, const EventHandlers& events) {
         const uint64_t now = SDL_GetPerformanceCounter();
         world.step(float(double(now - last) / freq));
         last = now;
-        SDL_Delay(1);
+        // Vsync paces most screens; the cap covers those without it.
+        const double spent = double(SDL_GetPerformanceCounter() - now) / freq;
+        if (spent < minFrame) SDL_Delay(Uint32((minFrame - spent) * 1000));
     }
+    int rc = 0;
+    if (!o.capture.empty()) {
+        render.render(world, *render.backend());
+        if (!savePng(*render.backend(), o.capture)) rc = 1;
+        render.backend()->present();
+    }
+    render.setBackend(nullptr);  // the renderer goes before its window
     SDL_DestroyWindow(window);
     SDL_Quit();
-    return 0;
+    return rc;
 }
 
 }  // namespace
 
 void installSystems(World& world, const AppOptions& /*options*/, bool /*headless*/,
                     EventHandlers& /*events*/) {
+    // Drawing first: the interface finds it here and draws through its overlays.
+    world.addSystem<RenderSystem>();
     world.addSystem<StoreSystem>();
 }
 
@@ -124,6 +177,24 @@ int parseCommandLine(int argc, char** argv, AppOptions& out) {
     cli.add_option("--seed", out.seed, "Seed of the random generator");
     cli.add_option("--data-dir", out.dataDir,
                    "Folder of the saved settings (default: the user's data folder)");
+    auto* shot = cli.add_option("--screenshot", out.screenshot,
+                                "Draw the scene into this PNG with the software renderer, then exit");
+    cli.add_option("--at", out.at, "Game time of the screenshot in seconds")->check(nonNegative)->needs(shot);
+    std::string size;
+    cli.add_option("--size", size, "Size of the screenshot (WxH)")
+        ->needs(shot)
+        ->check([](const std::string& s) {
+            int w = 0, h = 0;
+            char x = 0;
+            return std::sscanf(s.c_str(), "%d%c%d", &w, &x, &h) == 3 && (x == 'x' || x == 'X') && w > 0 &&
+                           h > 0 && w <= 8192 && h <= 8192
+                       ? std::string()
+                       : "expected WxH, for example 1280x720";
+        });
+    cli.add_option("--capture", out.capture, "In a window, save the last frame drawn to this PNG");
+    cli.add_option("--max-fps", out.maxFps, "Frame cap of the window (0: vsync only)")
+        ->check(CLI::Range(0, 1000))
+        ->capture_default_str();
     cli.add_option("--assets", out.assetsDir, "Assets folder")->check(CLI::ExistingDirectory);
     std::vector<std::string> sets;
     cli.add_option("--set", sets, "Write a settings key before the first scene (KEY=VALUE, repeatable)")
@@ -138,6 +209,10 @@ int parseCommandLine(int argc, char** argv, AppOptions& out) {
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "tarvek-front: %s\nRun with --help for the options.\n", e.what());
         return 2;
+    }
+    if (!size.empty()) {
+        char x = 0;
+        std::sscanf(size.c_str(), "%d%c%d", &out.width, &x, &out.height);
     }
     for (const std::string& s : sets) {
         const auto eq = s.find('=');
@@ -160,13 +235,24 @@ int runApp(const AppOptions& o) {
     SceneFiles scenes;
     world.setSceneLoader(&scenes);
     EventHandlers events;
-    installSystems(world, o, o.headless, events);
+    const bool screenshot = !o.screenshot.empty();
+    installSystems(world, o, o.headless || screenshot, events);
+    auto& render = *world.getSystem<RenderSystem>();
+    if (screenshot) {
+        // Game code sees the picture's size from the first frame on.
+        render.setBackend(SdlRenderBackend::createSoftware(o.width, o.height));
+        if (!render.backend()) return 1;
+        render.setDrawEveryFrame(false);
+        Screen::setSize(o.width, o.height);
+    }
     if (!scenes.exists(o.scene)) {
         log::error("app", "scene '{}' not found", o.scene);
         return 2;
     }
     if (!world.loadSceneNow(o.scene)) return 1;
-    const int rc = o.headless ? runHeadless(world, o) : runWindow(world, o, events);
+    const int rc = screenshot   ? runScreenshot(world, o, render)
+                   : o.headless ? runHeadless(world, o)
+                                : runWindow(world, o, events, render);
     SettingsStore::Save();
     return rc;
 }

@@ -24,6 +24,8 @@ struct AppOptions {
     double at = 0;
     int width = 1280;  // --size WxH of the screenshot
     int height = 720;
+    std::string capture;  // --capture FILE.png: in a window, save the last frame drawn
+    int maxFps = 60;      // frame cap of the window, on top of vsync
 };
 
 class World;

@@ -19,6 +19,9 @@
 
 namespace tv {
 
+class Sprite;
+using SpriteRef = std::shared_ptr<const Sprite>;
+
 class Sprite {
 public:
     std::string name;          // the file's name without folder or extension ("stopicon")
@@ -42,6 +45,9 @@ public:
     // The bucket a requested scale rounds up to: steps of √2 between 1/16 and 16.
     static float bucketScale(float scale);
 
+    // A sprite made in code from a picture (taken over; converted to RGBA32), drawn at its own size.
+    static SpriteRef fromSurface(std::string name, SDL_Surface* picture, float pixelsPerUnit = 100);
+
     Sprite();
     ~Sprite();
     Sprite(const Sprite&) = delete;
@@ -55,8 +61,6 @@ private:
     mutable std::map<float, SDL_Surface*> surfaces_;
     mutable std::map<std::pair<uint64_t, float>, TexturePtr> textures_;  // by backend and bucket
 };
-
-using SpriteRef = std::shared_ptr<const Sprite>;
 
 class Sprites {
 public:

@@ -1,0 +1,42 @@
+#pragma once
+// An orthographic 2D camera. The main camera is the one on the active object tagged "MainCamera".
+//
+// Screen points are output pixels from the bottom-left corner with y up (as the pointer's position
+// is); their z is the distance in front of the camera. Viewport points run 0..1 across the view.
+#include "platform/core/Component.h"
+#include "platform/core/Types.h"
+
+namespace tv {
+
+class Camera : public Behaviour {
+    TV_COMPONENT(Camera, Behaviour)
+
+public:
+    float orthographicSize = 5;  // half the view's height in world units
+    Color backgroundColor{0.192f, 0.302f, 0.475f, 1};
+
+    static Camera* main();
+
+    // Width over height of the output drawn to.
+    float aspect() const;
+    int pixelWidth() const;
+    int pixelHeight() const;
+    // Output pixels per world unit.
+    float pixelsPerUnit() const;
+
+    Vec3 WorldToScreenPoint(Vec3 world) const;
+    Vec3 ScreenToWorldPoint(Vec3 screen) const;
+    Vec3 WorldToViewportPoint(Vec3 world) const;
+    Vec3 ViewportToWorldPoint(Vec3 viewport) const;
+};
+
+// The size of the output the cameras draw to: the window's drawing area, or the screenshot's.
+// Before anything draws it is 1280×720.
+class Screen {
+public:
+    static int width();
+    static int height();
+    static void setSize(int width, int height);
+};
+
+}  // namespace tv

@@ -1,0 +1,28 @@
+#include "platform/render/Screenshot.h"
+
+#include "platform/core/Log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+namespace tv {
+
+bool savePng(SDL_Surface* surface, const std::filesystem::path& file) {
+    if (!surface) return false;
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    if (IMG_SavePNG(surface, file.string().c_str()) != 0) {
+        log::error("render", "cannot write '{}': {}", file.string(), IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool savePng(RenderBackend& backend, const std::filesystem::path& file) {
+    SDL_Surface* pixels = backend.readPixels();
+    const bool ok = savePng(pixels, file);
+    if (pixels) SDL_FreeSurface(pixels);
+    return ok;
+}
+
+}  // namespace tv

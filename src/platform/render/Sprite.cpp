@@ -1,0 +1,178 @@
+#include "platform/render/Sprite.h"
+
+#include "platform/assets/Assets.h"
+#include "platform/core/Log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <unordered_map>
+
+namespace tv {
+namespace {
+
+SDL_Surface* toRgba(SDL_Surface* s) {
+    if (!s) return nullptr;
+    if (s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    return c;
+}
+
+SDL_Surface* rasterise(const std::string& file, bool vector, int w, int h) {
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    if (!rw) return nullptr;
+    SDL_Surface* s = vector ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
+    SDL_RWclose(rw);
+    if (!s) log::error("render", "cannot read '{}': {}", file, IMG_GetError());
+    return toRgba(s);
+}
+
+void readMeta(Sprite& s, const std::filesystem::path& metaFile) {
+    std::error_code ec;
+    if (!std::filesystem::exists(metaFile, ec)) return;
+    const nlohmann::json j = Assets::readJson(metaFile);
+    const auto bad = [&](const char* what) { throw DataError(metaFile.string(), what, "bad value"); };
+    if (auto it = j.find("pixelsPerUnit"); it != j.end()) {
+        if (!it->is_number() || it->get<float>() <= 0) bad("/pixelsPerUnit");
+        s.pixelsPerUnit = it->get<float>();
+    }
+    if (auto it = j.find("pivot"); it != j.end()) {
+        if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
+            bad("/pivot");
+        s.pivot = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+    }
+    if (auto it = j.find("border"); it != j.end()) {
+        if (!it->is_array() || it->size() != 4) bad("/border");
+        for (int i = 0; i < 4; ++i) {
+            if (!(*it)[i].is_number() || (*it)[i].get<float>() < 0) bad("/border");
+            s.border[i] = (*it)[i].get<float>();
+        }
+    }
+}
+
+struct Cache {
+    std::mutex mutex;
+    std::unordered_map<std::string, SpriteRef> sprites;  // by lower-case resource path; null when absent
+};
+
+Cache& cache() {
+    static Cache c;
+    return c;
+}
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return out;
+}
+
+}  // namespace
+
+Sprite::Sprite() = default;
+
+Sprite::~Sprite() {
+    for (auto& [scale, surface] : surfaces_) SDL_FreeSurface(surface);
+}
+
+float Sprite::bucketScale(float scale) {
+    if (!(scale > 0)) return 1.0f / 16;
+    // A little below the step counts as the step, so 1/√2 computed in floats stays 1/√2.
+    const float steps = std::ceil(2.0f * std::log2(scale) - 1e-3f);
+    return std::clamp(std::exp2(steps / 2.0f), 1.0f / 16, 16.0f);
+}
+
+SDL_Surface* Sprite::surface(float scale) const {
+    const float bucket = vector_ ? bucketScale(scale) : 1.0f;
+    std::lock_guard lock(mutex_);
+    auto it = surfaces_.find(bucket);
+    if (it != surfaces_.end()) return it->second;
+    const int w = std::max(1, int(std::ceil(size.x * bucket - 1e-3f)));
+    const int h = std::max(1, int(std::ceil(size.y * bucket - 1e-3f)));
+    SDL_Surface* s = rasterise(file_, vector_, w, h);
+    surfaces_[bucket] = s;
+    return s;
+}
+
+SpriteRef Sprite::fromSurface(std::string name, SDL_Surface* picture, float pixelsPerUnit) {
+    picture = toRgba(picture);
+    if (!picture) return nullptr;
+    auto s = std::make_shared<Sprite>();
+    s->name = std::move(name);
+    s->size = {float(picture->w), float(picture->h)};
+    s->pixelsPerUnit = pixelsPerUnit;
+    s->surfaces_[1.0f] = picture;
+    return s;
+}
+
+TexturePtr Sprite::texture(RenderBackend& backend, float scale) const {
+    const float bucket = vector_ ? bucketScale(scale) : 1.0f;
+    const auto key = std::make_pair(backend.id(), bucket);
+    {
+        std::lock_guard lock(mutex_);
+        auto it = textures_.find(key);
+        if (it != textures_.end()) return it->second;
+    }
+    TexturePtr t = backend.createTexture(surface(scale));
+    std::lock_guard lock(mutex_);
+    textures_[key] = t;
+    return t;
+}
+
+SpriteRef Sprites::load(std::string_view resourcePath) {
+    Cache& c = cache();
+    const std::string key = lower(resourcePath);
+    {
+        std::lock_guard lock(c.mutex);
+        auto it = c.sprites.find(key);
+        if (it != c.sprites.end()) return it->second;
+    }
+    SpriteRef result;
+    if (const auto file = Assets::resolve(resourcePath, {".svg", ".png"})) {
+        auto s = std::make_shared<Sprite>();
+        s->resourcePath = std::string(resourcePath);
+        s->name = file->stem().string();
+        s->file_ = file->string();
+        s->vector_ = lower(file->extension().string()) == ".svg";
+        auto meta = *file;
+        meta.replace_extension(".meta.json");
+        try {
+            readMeta(*s, meta);
+        } catch (const DataError& e) {
+            log::error("render", "{}", e.what());
+        }
+        // The nominal size is the picture at scale 1, which is also the first bucket drawn.
+        SDL_Surface* nominal = rasterise(s->file_, s->vector_, 0, 0);
+        if (nominal) {
+            s->size = {float(nominal->w), float(nominal->h)};
+            s->surfaces_[1.0f] = nominal;
+            result = s;
+        }
+    } else {
+        log::warn("render", "no sprite at '{}'", resourcePath);
+    }
+    std::lock_guard lock(c.mutex);
+    return c.sprites.emplace(key, result).first->second;
+}
+
+void Sprites::clear() {
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    c.sprites.clear();
+}
+
+void FieldTraits<SpriteRef>::read(SpriteRef& v, const nlohmann::json& j, LoadContext&) {
+    if (j.is_null()) {
+        v = nullptr;
+        return;
+    }
+    if (!j.is_string()) throw ValueError("expected a sprite's resource path");
+    v = Sprites::load(j.get<std::string>());
+    if (!v) throw ValueError("no sprite at '" + j.get<std::string>() + "'");
+}
+
+}  // namespace tv
