@@ -1,0 +1,63 @@
+#pragma once
+// The root of an interface. A screen-space canvas covers the output and is scaled from a
+// reference resolution (1920×1080 unless set): the scale is the width ratio, the height ratio, or a
+// blend of the two in logarithmic space by matchWidthOrHeight (0 = width, 1 = height). A world-space
+// canvas is a rectangle in the world (health bars over units): its RectTransform's size in canvas
+// units times the object's scale gives its world size, drawn through the main camera.
+//
+// Canvases draw after the world, world-space ones first, then by sortingOrder. A canvas inside
+// another canvas is part of it unless it overrides the sorting.
+#include "platform/core/Component.h"
+#include "platform/ui/UITypes.h"
+
+namespace tv {
+
+class Canvas : public Behaviour {
+    TV_COMPONENT(Canvas, Behaviour)
+
+public:
+    enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    Vec2 referenceResolution{1920, 1080};
+    float matchWidthOrHeight = 0;
+    int sortingOrder = 0;
+    bool overrideSorting = false;
+
+    // Output pixels per canvas unit (screen space) as of the last layout.
+    float scaleFactor() const { return scaleFactor_; }
+    bool isRootCanvas() const;
+    static float scaleFor(Vec2 screen, Vec2 reference, float match);
+
+private:
+    friend class UILayout;
+    float scaleFactor_ = 1;
+};
+
+TV_ENUM_NAMES(Canvas::RenderMode, "ScreenSpaceOverlay", "ScreenSpaceCamera", "WorldSpace");
+
+// Fades a subtree and decides whether it takes presses.
+class CanvasGroup : public Behaviour {
+    TV_COMPONENT(CanvasGroup, Behaviour)
+
+public:
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    bool ignoreParentGroups = false;
+};
+
+// Clips the drawing and the presses of its descendants to its rectangle (scroll views' viewports).
+class RectMask2D : public Behaviour {
+    TV_COMPONENT(RectMask2D, Behaviour)
+};
+
+// The same clipping; the element's own picture is drawn only with showMaskGraphic.
+class Mask : public Behaviour {
+    TV_COMPONENT(Mask, Behaviour)
+
+public:
+    bool showMaskGraphic = true;
+};
+
+}  // namespace tv
