@@ -2,15 +2,18 @@
 
 #include "platform/assets/Assets.h"
 #include "platform/assets/SceneFiles.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/ProjectSettings.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screenshot.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/UISystem.h"
 
 #include <SDL.h>
 #include <CLI/CLI.hpp>
@@ -155,11 +158,20 @@ int runWindow(World& world, const AppOptions& o, const EventHandlers& events, Re
 
 }  // namespace
 
-void installSystems(World& world, const AppOptions& /*options*/, bool /*headless*/,
-                    EventHandlers& /*events*/) {
+void installSystems(World& world, const AppOptions& /*options*/, bool headless, EventHandlers& events) {
     // Drawing first: the interface finds it here and draws through its overlays.
     world.addSystem<RenderSystem>();
     world.addSystem<StoreSystem>();
+    // Input before the interface: the event system reads this frame's pointer.
+    world.addSystem<InputSystem>();
+    events.push_back([](const SDL_Event& e) { Input::handleEvent(e); });
+    UISystem::install(world);
+    if (headless) {
+        Audio::openHeadless();
+    } else {
+        Audio::openDevice();
+    }
+    world.addSystem<AudioSystem>();
 }
 
 int parseCommandLine(int argc, char** argv, AppOptions& out) {
