@@ -1,0 +1,120 @@
+#include "platform/render/RenderTestSupport.h"
+
+namespace tv {
+namespace {
+
+using test::RenderAssets;
+
+TEST(Sprites, LoadReadsSizeNameAndMetadata) {
+    RenderAssets assets;
+    const SpriteRef corner = Sprites::load("Test/corner");
+    ASSERT_TRUE(corner);
+    EXPECT_EQ(corner->name, "corner");
+    EXPECT_EQ(corner->resourcePath, "Test/corner");
+    EXPECT_EQ(corner->size, Vec2(100, 50));
+    EXPECT_EQ(corner->pixelsPerUnit, 50);
+    EXPECT_EQ(corner->pivot, Vec2(0, 0));
+    EXPECT_EQ(corner->border, glm::vec4(1, 2, 3, 4));
+    EXPECT_EQ(corner->worldSize(), Vec2(2, 1));
+    EXPECT_TRUE(corner->isVector());
+
+    const SpriteRef red = Sprites::load("Test/red");
+    ASSERT_TRUE(red);
+    EXPECT_EQ(red->pixelsPerUnit, 100) << "no metadata: 100 pixels per unit";
+    EXPECT_EQ(red->pivot, Vec2(0.5f, 0.5f)) << "no metadata: pivot in the centre";
+    EXPECT_EQ(red->border, glm::vec4(0));
+}
+
+TEST(Sprites, LoadIsCachedCaseInsensitiveAndNullWhenAbsent) {
+    RenderAssets assets;
+    EXPECT_EQ(Sprites::load("Test/red"), Sprites::load("TEST/Red"));
+    EXPECT_EQ(Sprites::load("Test/absent"), nullptr);
+    EXPECT_EQ(Sprites::load(""), nullptr);
+}
+
+TEST(Sprites, PngsLoadAtTheirOwnSize) {
+    RenderAssets assets;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 24, 12, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 20, 30, 255));
+    ASSERT_EQ(IMG_SavePNG(s, (assets.dir().path() / "Test/pic.png").string().c_str()), 0);
+    SDL_FreeSurface(s);
+    Assets::reload();
+    const SpriteRef pic = Sprites::load("Test/pic");
+    ASSERT_TRUE(pic);
+    EXPECT_FALSE(pic->isVector());
+    EXPECT_EQ(pic->size, Vec2(24, 12));
+    EXPECT_EQ(pic->surface(4)->w, 24) << "a PNG is never rasterised again";
+    EXPECT_EQ(test::pixel(pic->surface(1), 3, 3), (test::Rgba{10, 20, 30, 255}));
+}
+
+TEST(Sprites, BucketScalesRoundUpInStepsOfRootTwo) {
+    struct Case {
+        float asked, bucket;
+    };
+    const Case cases[] = {
+        {1, 1},    {0.99f, 1},        {1.01f, 1.41421f}, {1.5f, 2},
+        {2, 2},    {0.5f, 0.5f},      {0.6f, 0.70711f},  {0.70710678f, 0.70711f},
+        {100, 16}, {0.001f, 0.0625f}, {0, 0.0625f},      {-3, 0.0625f},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(Sprite::bucketScale(c.asked), c.bucket, 1e-4) << c.asked;
+}
+
+TEST(Sprites, VectorSpritesRasteriseAtTheBucketScaleOnce) {
+    RenderAssets assets;
+    const SpriteRef s = Sprites::load("Test/twotone");
+    ASSERT_TRUE(s);
+    SDL_Surface* at1 = s->surface(1);
+    SDL_Surface* at2 = s->surface(1.8f);
+    ASSERT_TRUE(at1 && at2);
+    EXPECT_EQ(at1->w, 200);
+    EXPECT_GE(at2->w, 400);
+    EXPECT_LE(at2->w, 401) << "the rasteriser may add a pixel";
+    EXPECT_EQ(s->surface(1.9f), at2) << "same bucket, same picture";
+
+    auto backend = SdlRenderBackend::createSoftware(8, 8);
+    const TexturePtr t = s->texture(*backend, 0.5f);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->width(), 100);
+    EXPECT_EQ(s->texture(*backend, 0.45f), t) << "cached per backend and bucket";
+    auto other = SdlRenderBackend::createSoftware(8, 8);
+    EXPECT_NE(s->texture(*other, 0.5f), t) << "a texture belongs to one backend";
+}
+
+TEST(Sprites, ATextureOutlivingItsBackendIsHarmless) {
+    RenderAssets assets;
+    TexturePtr kept;
+    {
+        auto backend = SdlRenderBackend::createSoftware(8, 8);
+        kept = Sprites::load("Test/red")->texture(*backend, 1);
+        ASSERT_TRUE(kept);
+    }
+    auto next = SdlRenderBackend::createSoftware(8, 8);
+    QuadDraw q;
+    q.dest = {0, 0, 8, 8};
+    next->drawQuad(*kept, q);  // draws nothing, frees nothing twice
+    SDL_Surface* px = next->readPixels();
+    EXPECT_EQ(test::pixel(px, 4, 4).r, 0);
+    SDL_FreeSurface(px);
+    kept.reset();
+}
+
+TEST(Sprites, BadMetadataIsReportedAndDefaultsKept) {
+    RenderAssets assets;
+    assets.write("Test/odd.svg", test::solidSvg(10, 10, "#FFFFFF"));
+    assets.write("Test/odd.meta.json", R"({"pixelsPerUnit": -4})");
+    const SpriteRef s = Sprites::load("Test/odd");
+    ASSERT_TRUE(s) << "the picture is still usable";
+    EXPECT_EQ(s->pixelsPerUnit, 100);
+}
+
+TEST(Sprites, FromSurfaceMakesASpriteInCode) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    const SpriteRef sp = Sprite::fromSurface("made", s, 8);
+    ASSERT_TRUE(sp);
+    EXPECT_EQ(sp->name, "made");
+    EXPECT_EQ(sp->worldSize(), Vec2(2, 1));
+    EXPECT_EQ(sp->surface(3), sp->surface(1));
+}
+
+}  // namespace
+}  // namespace tv
