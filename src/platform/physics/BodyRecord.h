@@ -1,0 +1,43 @@
+#pragma once
+// Internal to the physics bridge: one simulated Box2D body and the object it moves.
+#include "platform/physics/Geometry.h"
+
+#include <box2d/box2d.h>
+
+#include <vector>
+
+namespace tv {
+
+class Collider2D;
+class GameObject;
+class Rigidbody2D;
+
+struct BodyRecord {
+    GameObject* object = nullptr;
+    Rigidbody2D* rb = nullptr;  // null: the static body of colliders with no Rigidbody2D above
+    b2Body* body = nullptr;
+    std::vector<Collider2D*> colliders;
+    // Where body and transform last agreed: the object's world x/y map as the transform gives it,
+    // and the body's pose. A different world map at the next step means code moved the object.
+    Affine2 world;
+    Frame2 frame;
+    float z = 0;
+    glm::mat2 rest{1.0f};  // scale and mirroring baked into the shapes of the object's own colliders
+    Vec2 lossy{1, 1};      // lossy scale, applied to joint anchors
+    int depth = 0;         // parents are written before their children
+    bool childColliders = false;
+    bool massDirty = true;
+    bool dead = false;
+    bool moved = false;  // driven by MovePosition/MoveRotation this step
+    b2Vec2 savedVelocity{0, 0};
+    float savedAngularVelocity = 0;
+};
+
+inline b2Vec2 toB2(Vec2 v) {
+    return {v.x, v.y};
+}
+inline Vec2 toVec2(const b2Vec2& v) {
+    return {v.x, v.y};
+}
+
+}  // namespace tv
