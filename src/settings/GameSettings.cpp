@@ -1,5 +1,8 @@
 #include "settings/GameSettings.h"
 
+#include "platform/assets/Assets.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -127,6 +130,23 @@ Color GameSettings::GetColor(const std::string& hexColor) {
     if (parseHexColor(hexColor, newColor)) return newColor;
     log::warn("settings", "GetColor hatası. Renk donusturulemedi.");
     return {0, 1, 0, 1};
+}
+
+void GameSettings::PlaySound(const std::string& clipName) {
+    World* world = World::currentOrNull();
+    GameObject* player = world ? world->FindWithTag("MainAudio") : nullptr;
+    audioSource = player ? player->GetComponent<AudioSource>() : nullptr;
+    if (!audioSource) return;
+    const std::string path = "Sounds/" + clipName;
+    // Asked of the assets first so that a missing sound is reported in the game's own words only.
+    AudioClipPtr loaded = Assets::resolve(path, {".wav", ".ogg"}) ? Audio::LoadClip(path) : nullptr;
+    clip = loaded;
+    if (!loaded) {
+        log::error("settings", "Ses dosyası bulunamadı: {}", clipName);
+        return;
+    }
+    const bool loud = clipName == "click2" || clipName == "levelup" || clipName == "failsound";
+    audioSource->PlayOneShot(loaded, loud ? 3.0f : 1.0f);
 }
 
 }  // namespace tv

@@ -1,6 +1,10 @@
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/RecordingAudioBackend.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/World.h"
 #include "platform/store/SettingsStore.h"
 #include "settings/GameSettings.h"
 
@@ -128,6 +132,63 @@ TEST_F(GameSettingsTest, CountryListIsAFreshCopyEachTime) {
     a[0] = "changed";
     EXPECT_EQ(b[0], "Afghanistan");
     EXPECT_EQ(GameSettings::GetCountryList()[0], "Afghanistan");
+}
+
+TEST_F(GameSettingsTest, InterfaceSoundsPlayOnceOnTheMusicPlayer) {
+    Audio::openHeadless();
+    {
+        World world;
+        log::Capture cap;
+        GameSettings::PlaySound("click1");
+        EXPECT_EQ(GameSettings::audioSource, nullptr);
+        EXPECT_TRUE(Audio::recorder()->plays().empty()) << "no music player: nothing plays";
+        EXPECT_TRUE(cap.lines().empty()) << "and nothing is said";
+
+        GameObject& player = world.CreateGameObject("MainAudio");
+        player.setTag("MainAudio");
+        auto& src = player.AddComponent<AudioSource>();
+        src.playOnAwake = false;
+        src.loop = true;
+        src.clip = Audio::LoadClip("Sounds/Music/menumusic");
+        src.setVolume(0.3f);
+        src.Play();
+
+        struct Case {
+            const char* name;
+            float scale;
+        };
+        const Case cases[] = {{"click1", 1},    {"click2", 3},   {"levelup", 3},
+                              {"failsound", 3}, {"expsound", 1}, {"AllSounds/radio1", 1}};
+        for (const Case& c : cases) {
+            Audio::recorder()->clearCalls();
+            GameSettings::PlaySound(c.name);
+            EXPECT_EQ(GameSettings::audioSource, &src);
+            ASSERT_TRUE(GameSettings::clip) << c.name;
+            EXPECT_EQ(GameSettings::clip->path, std::string("Sounds/") + c.name);
+            const auto plays = Audio::recorder()->plays();
+            ASSERT_EQ(plays.size(), 1u) << c.name;
+            EXPECT_EQ(plays[0].clip, std::string("Sounds/") + c.name);
+            EXPECT_FALSE(plays[0].loop);
+            EXPECT_FLOAT_EQ(plays[0].volume, 0.3f * c.scale) << c.name;
+            EXPECT_TRUE(src.isPlaying()) << "on top of the music, which goes on";
+        }
+        EXPECT_TRUE(cap.lines().empty());
+
+        Audio::recorder()->clearCalls();
+        GameSettings::PlaySound("nosuchsound");
+        EXPECT_TRUE(Audio::recorder()->plays().empty());
+        EXPECT_FALSE(GameSettings::clip);
+        EXPECT_EQ(cap.count("Ses dosyası bulunamadı: nosuchsound"), 1);
+        EXPECT_EQ(cap.lines().size(), 1u) << "reported once, in the game's words";
+
+        player.setTag("Untagged");
+        Audio::recorder()->clearCalls();
+        GameSettings::PlaySound("click1");
+        EXPECT_TRUE(Audio::recorder()->plays().empty());
+    }
+    GameSettings::audioSource = nullptr;
+    GameSettings::clip.reset();
+    Audio::shutdown();
 }
 
 }  // namespace
