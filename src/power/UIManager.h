@@ -31,13 +31,15 @@ public:
 
     int currentTab() const { return switchno; }
 
+    // Set in code only; a text that does not parse leaves the colours it would set unchanged.
+    std::string hexColorActive = "#8F938A";
+    std::string hexColorPasive = "#62655E";
+
 private:
     std::array<GameObject*, kTabs> groups() const;
     std::array<Image*, kTabs> headers() const;
 
     int switchno = 0;
-    std::string hexColorActive = "#8F938A";
-    std::string hexColorPasive = "#62655E";
     Color newColor;
 };
 
