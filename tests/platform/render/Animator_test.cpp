@@ -1,0 +1,204 @@
+#include "platform/render/RenderTestSupport.h"
+
+namespace tv {
+
+// Counts the animation events it receives.
+class AnimEventProbe : public Behaviour {
+    TV_COMPONENT(AnimEventProbe, Behaviour)
+
+public:
+    int bombs = 0;
+    void LaunchBomb() { ++bombs; }
+};
+
+TV_REFLECT(AnimEventProbe) {
+    r.op("LaunchBomb", &AnimEventProbe::LaunchBomb);
+}
+
+namespace {
+
+const char* kSoldier = R"({
+  "default": "Idle",
+  "triggers": {"isRunning": "Run", "isSitting": "Sit"},
+  "clips": [
+    {"name": "Idle", "loop": true, "length": 1, "tracks": [
+      {"path": "Body/Arm", "rotation": [[0, 0], [0.5, 20], [1, 0]]},
+      {"path": "", "event": [[0.25, "LaunchBomb"]]}]},
+    {"name": "Run", "loop": true, "tracks": [
+      {"path": "Body", "position": [[0, [0, 0]], [0.4, [0.4, 0.2]]]},
+      {"path": "Body", "sprite": [[0, "Test/red"], [0.2, "Test/blue"]]}]},
+    {"name": "Sit", "next": "Sat", "tracks": [
+      {"path": "Body", "scale": [[0, [1, 1]], [0.5, [1, 0.5]]]},
+      {"path": "Gun", "active": [[0, true], [0.3, false]]},
+      {"path": "Body", "color": [[0, "#FFFFFF"], [0.5, "#FFFFFF00"]]}]},
+    {"name": "Sat", "tracks": [{"path": "Body", "position": [[0, [0, -1, 2]]]}]},
+    {"name": "Die", "tracks": [{"path": "Body/Arm", "rotation": [[0, [0, 0, 0]], [1, [0, 0, 90]]]}]}
+  ]})";
+
+struct Soldier {
+    GameObject* root;
+    GameObject* body;
+    GameObject* arm;
+    GameObject* gun;
+    Animator* animator;
+    AnimEventProbe* probe;
+};
+
+Soldier makeSoldier(World& world) {
+    Soldier s{};
+    s.root = &world.CreateGameObject("Soldier");
+    s.body = &world.CreateGameObject("Body", s.root);
+    s.body->AddComponent<SpriteRenderer>();
+    s.arm = &world.CreateGameObject("Arm", s.body);
+    s.gun = &world.CreateGameObject("Gun", s.root);
+    s.probe = &s.root->AddComponent<AnimEventProbe>();
+    s.animator = &s.root->AddComponent<Animator>();
+    s.animator->controller = AnimatorController::load("Animations/Soldier");
+    s.animator->OnEnable();  // the controller arrived after the component woke
+    return s;
+}
+
+class AnimatorTest : public ::testing::Test {
+protected:
+    AnimatorTest() { assets.write("Animations/Soldier.anim.json", kSoldier); }
+    test::RenderAssets assets;
+    World world;
+};
+
+TEST_F(AnimatorTest, TheDefaultClipPlaysAndLoops) {
+    Soldier s = makeSoldier(world);
+    EXPECT_EQ(s.animator->currentClip(), "Idle");
+    struct Case {
+        float at, degrees;
+    };
+    const Case cases[] = {{0.25f, 10}, {0.5f, 20}, {0.75f, 10}, {1.25f, 10}, {1.5f, 20}};
+    float now = 0;
+    for (const Case& c : cases) {
+        s.animator->advance(c.at - now);
+        now = c.at;
+        EXPECT_NEAR(s.arm->transform().localEulerAngles().z, c.degrees, 0.01) << "at " << c.at;
+    }
+    EXPECT_TRUE(s.animator->isPlaying());
+}
+
+TEST_F(AnimatorTest, EventsSendTheirMessageOnceEachTimeTheyArePassed) {
+    Soldier s = makeSoldier(world);
+    s.animator->advance(0.2f);
+    EXPECT_EQ(s.probe->bombs, 0);
+    s.animator->advance(0.1f);
+    EXPECT_EQ(s.probe->bombs, 1);
+    s.animator->advance(0.5f);
+    EXPECT_EQ(s.probe->bombs, 1);
+    s.animator->advance(0.5f);  // past the loop and 0.25 again
+    EXPECT_EQ(s.probe->bombs, 2);
+    s.animator->advance(2.0f);  // two whole rounds in one step
+    EXPECT_EQ(s.probe->bombs, 4);
+}
+
+TEST_F(AnimatorTest, TriggersStartTheirClips) {
+    Soldier s = makeSoldier(world);
+    s.animator->SetTrigger("isRunning");
+    EXPECT_EQ(s.animator->currentClip(), "Run");
+    EXPECT_EQ(s.body->GetComponent<SpriteRenderer>()->sprite->name, "red");
+    s.animator->advance(0.2f);
+    const Vec3 p = s.body->transform().localPosition();
+    EXPECT_NEAR(p.x, 0.2, 1e-4);
+    EXPECT_NEAR(p.y, 0.1, 1e-4);
+    EXPECT_EQ(s.body->GetComponent<SpriteRenderer>()->sprite->name, "blue")
+        << "sprite keys hold until the next";
+
+    s.animator->SetTrigger("Die");
+    EXPECT_EQ(s.animator->currentClip(), "Die") << "a trigger named like a clip needs no entry";
+    s.animator->SetTrigger("isFlying");
+    EXPECT_EQ(s.animator->currentClip(), "Die") << "an unknown trigger changes nothing";
+}
+
+TEST_F(AnimatorTest, AClipThatDoesNotLoopHoldsItsEndThenGoesOn) {
+    Soldier s = makeSoldier(world);
+    s.body->transform().setLocalPosition({0, 0, 5});
+    s.animator->SetTrigger("isSitting");
+    EXPECT_TRUE(s.gun->activeSelf());
+    s.animator->advance(0.25f);
+    EXPECT_NEAR(s.body->transform().localScale().y, 0.75, 1e-4);
+    EXPECT_NEAR(s.body->GetComponent<SpriteRenderer>()->color.a, 0.5, 1e-4);
+    s.animator->advance(0.1f);
+    EXPECT_FALSE(s.gun->activeSelf()) << "activation keys hold until the next";
+    s.animator->advance(0.3f);
+    EXPECT_EQ(s.animator->currentClip(), "Sat") << "went on to next";
+    const Vec3 p = s.body->transform().localPosition();
+    EXPECT_NEAR(p.y, -1, 1e-5);
+    EXPECT_NEAR(p.z, 2, 1e-5);
+
+    s.animator->SetTrigger("Die");
+    s.animator->advance(0.5f);
+    EXPECT_NEAR(s.arm->transform().localEulerAngles().z, 45, 0.01);
+    s.animator->advance(5);
+    EXPECT_NEAR(s.arm->transform().localEulerAngles().z, 90, 0.01) << "holds its last frame";
+    EXPECT_FALSE(s.animator->isPlaying());
+    EXPECT_EQ(s.animator->currentClip(), "Die");
+}
+
+TEST_F(AnimatorTest, AdvancesOnGameTimeInTheFrame) {
+    Soldier s = makeSoldier(world);
+    s.animator->SetTrigger("isRunning");
+    test::stepSeconds(world, 0.1);
+    EXPECT_NEAR(s.body->transform().localPosition().x, 0.1, 0.02);
+    world.clock().timeScale = 0;
+    test::stepFrames(world, 30);
+    EXPECT_NEAR(s.body->transform().localPosition().x, 0.1, 0.02) << "paused with the game";
+}
+
+TEST_F(AnimatorTest, PositionKeysWithoutZKeepTheObjectsDepth) {
+    Soldier s = makeSoldier(world);
+    s.body->transform().setLocalPosition({0, 0, 3});
+    s.animator->SetTrigger("isRunning");
+    s.animator->advance(0.1f);
+    EXPECT_EQ(s.body->transform().localPosition().z, 3);
+}
+
+TEST_F(AnimatorTest, PrefabsNameTheirControllerAndTriggersWorkByMessage) {
+    assets.write("Prefabs/Test/Soldier.prefab.json", R"({"name": "Soldier", "children": [{"name": "Body",
+        "children": [{"name": "Arm"}]}], "components": [{"type": "Animator", "controller": "Animations/Soldier"}]})");
+    GameObject* prefab = Assets::LoadPrefabStrict("Prefabs/Test/Soldier");
+    ASSERT_TRUE(prefab);
+    GameObject& copy = world.Instantiate(*prefab);
+    auto* a = copy.GetComponent<Animator>();
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->currentClip(), "Idle") << "the default clip starts when enabled";
+    copy.SendMessage("SetTrigger", std::string("Die"));
+    EXPECT_EQ(a->currentClip(), "Die");
+}
+
+TEST_F(AnimatorTest, MalformedControllersNameTheFileAndThePlace) {
+    struct Case {
+        const char* json;
+        const char* pointer;
+    };
+    const Case cases[] = {
+        {R"({"clips": [{"name": "A", "tracks": [{"path": "x", "wobble": [[0, 1]]}]}]})",
+         "/clips/0/tracks/0/wobble"},
+        {R"({"clips": [{"name": "A", "tracks": [{"rotation": [[0.5, 1], [0.2, 2]]}]}]})",
+         "/clips/0/tracks/0/rotation/1/0"},
+        {R"({"clips": [{"name": "A", "tracks": [{"position": [[0, [1]]]}]}]})",
+         "/clips/0/tracks/0/position/0/1"},
+        {R"({"clips": [{"name": "A", "tracks": [{"sprite": [[0, "Test/none"]]}]}]})",
+         "/clips/0/tracks/0/sprite/0/1"},
+        {R"({"default": "B", "clips": [{"name": "A"}]})", "/default"},
+        {R"({"triggers": {"Go": "B"}, "clips": [{"name": "A"}]})", "/triggers/Go"},
+        {R"({"clips": [{"name": "A", "next": "Z"}]})", "/clips/0/next"},
+        {R"({"clips": [{"loop": true}]})", "/clips/0/name"},
+    };
+    for (const Case& c : cases) {
+        try {
+            AnimatorController::parse(nlohmann::json::parse(c.json), "Bad.anim.json");
+            ADD_FAILURE() << c.json;
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.pointer(), c.pointer) << e.what();
+            EXPECT_EQ(e.file(), "Bad.anim.json");
+        }
+    }
+    EXPECT_EQ(AnimatorController::load("Animations/Nothing"), nullptr);
+}
+
+}  // namespace
+}  // namespace tv
