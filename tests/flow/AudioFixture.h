@@ -1,5 +1,6 @@
 #pragma once
 // A headless world whose sound goes to the recorder, with an in-memory settings store.
+#include "platform/assets/Assets.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/RecordingAudioBackend.h"
@@ -15,14 +16,18 @@ namespace tv::test {
 
 class AudioFixture : public ::testing::Test {
 protected:
+    // Cached prefabs go too: a clip they hold that has left the audio cache would keep pointing at
+    // the backend it was last played on after that backend is gone.
     void SetUp() override {
         SettingsStore::openInMemory();
+        Assets::reload();
         Audio::openHeadless();
         world = std::make_unique<World>();
         world->addSystem<AudioSystem>();
     }
     void TearDown() override {
         world.reset();
+        Assets::reload();
         Audio::shutdown();
         SettingsStore::openInMemory();
     }
