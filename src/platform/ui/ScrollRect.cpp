@@ -176,7 +176,9 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!content) return;
     dragging_ = true;
-    pointerStart_ = e.position;
+    // From the press, not from where the drag threshold was passed: the grabbed point stays under
+    // the finger.
+    pointerStart_ = e.pressPosition;
     contentStart_ = content->anchoredPosition;
 }
 

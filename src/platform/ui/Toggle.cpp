@@ -31,7 +31,10 @@ void Toggle::set(bool on, bool notify) {
     // The last toggle on in a group that needs one stays on.
     if (!on && g && g->isActiveAndEnabled() && !g->allowSwitchOff && g->activeToggle() == this) return;
     isOn_ = on;
-    if (on && g && g->isActiveAndEnabled()) g->NotifyToggleOn(*this, notify);
+    if (on && g && g->isActiveAndEnabled()) {
+        g->RegisterToggle(*this);
+        g->NotifyToggleOn(*this, notify);
+    }
     showMark();
     if (notify) onValueChanged.Invoke(isOn_);
 }
@@ -52,11 +55,20 @@ void Toggle::Awake() {
 
 void Toggle::OnEnable() {
     Selectable::OnEnable();
+    joinGroup();
+    showMark();
+}
+
+// The group may be given after the toggle was enabled (built in code); join it before the first frame.
+void Toggle::Start() {
+    joinGroup();
+}
+
+void Toggle::joinGroup() {
     if (ToggleGroup* g = group.get()) {
         g->RegisterToggle(*this);
         if (isOn_) g->NotifyToggleOn(*this, false);
     }
-    showMark();
 }
 
 void Toggle::OnDisable() {

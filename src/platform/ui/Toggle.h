@@ -23,6 +23,7 @@ public:
 
     void OnPointerClick(PointerEventData& e) override;
     void Awake() override;
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -31,6 +32,7 @@ public:
 private:
     void set(bool on, bool notify);
     void showMark();
+    void joinGroup();
     bool isOn_ = true;
 };
 

@@ -1,0 +1,119 @@
+#include "platform/render/RenderBackend.h"
+#include "platform/render/RenderTestSupport.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UITestKit.h"
+
+#include <SDL.h>
+
+namespace tv {
+namespace {
+
+using test::UIWorld;
+
+// Draws the interface into a software surface of the screen's size and counts white pixels.
+struct Shot {
+    SDL_Surface* s = nullptr;
+    ~Shot() { SDL_FreeSurface(s); }
+    int lit(int x0, int y0, int x1, int y1) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) n += test::pixel(s, x, y).r > 127;
+        }
+        return n;
+    }
+};
+
+void render(UIWorld& ui, Shot& shot, int w, int h) {
+    auto backend = SdlRenderBackend::createSoftware(w, h);
+    ASSERT_TRUE(backend);
+    backend->clear(Color::black());
+    UISystem::of(ui.world)->paint(ui.world, *backend);
+    shot.s = backend->readPixels();
+    ASSERT_TRUE(shot.s);
+}
+
+TEST(Image, AFilledImageCoversItsFillOfTheRectangle) {
+    struct Case {
+        Image::FillMethod method;
+        int origin;
+        float fill;
+        // The expected share of the 200×200 square, and a probe that must be lit (or dark).
+        float share;
+        int px, py;
+        bool probeLit;
+    };
+    using M = Image::FillMethod;
+    const Case cases[] = {
+        {M::Horizontal, 0, 0.25f, 0.25f, 110, 200, true},  // from the left: x 100..150
+        {M::Horizontal, 0, 0.25f, 0.25f, 160, 200, false},
+        {M::Horizontal, 1, 0.25f, 0.25f, 290, 200, true},  // from the right
+        {M::Vertical, 0, 0.25f, 0.25f, 200, 290, true},    // from the bottom (screen rows grow down)
+        {M::Vertical, 1, 0.5f, 0.5f, 200, 110, true},      // from the top
+        {M::Radial360, 0, 0.25f, 0.25f, 140, 260,
+         true},  // clockwise from the bottom: the bottom-left quarter
+        {M::Radial360, 0, 0.25f, 0.25f, 260, 140, false},
+        {M::Radial360, 2, 0.75f, 0.75f, 260, 260, true},
+        {M::Horizontal, 0, -0.4f, 0.0f, 110, 200, false},  // negative: empty
+        {M::Radial360, 0, 1.5f, 1.0f, 105, 105, true},     // above one: full
+    };
+    for (const Case& c : cases) {
+        UIWorld ui;
+        auto& canvas = *ui.canvas->GetComponent<Canvas>();
+        canvas.referenceResolution = {400, 400};
+        Screen::setSize(400, 400);
+        GameObject& go = ui.element("Bar", {200, 200}, {200, 200});
+        auto& img = go.AddComponent<Image>();
+        img.type = Image::Type::Filled;
+        img.fillMethod = c.method;
+        img.fillOrigin = c.origin;
+        img.setFillAmount(c.fill);
+        EXPECT_GE(img.fillAmount(), 0.0f);
+        EXPECT_LE(img.fillAmount(), 1.0f);
+        Shot shot;
+        render(ui, shot, 400, 400);
+        const float share = float(shot.lit(100, 100, 300, 300)) / (200.0f * 200.0f);
+        EXPECT_NEAR(share, c.share, 0.01f)
+            << "method " << int(c.method) << " origin " << c.origin << " fill " << c.fill;
+        EXPECT_EQ(shot.lit(0, 0, 400, 100) + shot.lit(0, 300, 400, 400), 0)
+            << "nothing outside the rectangle";
+        EXPECT_EQ(test::pixel(shot.s, c.px, c.py).r > 127, c.probeLit)
+            << "method " << int(c.method) << " origin " << c.origin << " at " << c.px << "," << c.py;
+    }
+}
+
+TEST(Image, ColourTintAndGroupAlphaMultiply) {
+    UIWorld ui;
+    Screen::setSize(400, 400);
+    ui.canvas->GetComponent<Canvas>()->referenceResolution = {400, 400};
+    GameObject& panel = ui.element("Panel", {200, 200}, {400, 400});
+    panel.AddComponent<CanvasGroup>().alpha = 0.5f;
+    GameObject& go = ui.element("Red", {0, 0}, {100, 100}, &panel);
+    go.AddComponent<Image>().color = Color{1, 0, 0, 1};
+    Shot shot;
+    render(ui, shot, 400, 400);
+    const test::Rgba c = test::pixel(shot.s, 200, 200);
+    EXPECT_NEAR(c.r, 128, 3);
+    EXPECT_EQ(c.g, 0);
+}
+
+TEST(Text, DrawsInItsRectangleWrapsAndAligns) {
+    UIWorld ui;
+    Screen::setSize(400, 200);
+    ui.canvas->GetComponent<Canvas>()->referenceResolution = {400, 200};
+    GameObject& go = ui.element("Label", {200, 100}, {200, 100});
+    auto& t = go.AddComponent<Text>();
+    t.text = "Power 100% gösterge";
+    t.fontSize = 24;
+    t.alignment = TextAnchor::MiddleCenter;
+    Shot shot;
+    render(ui, shot, 400, 200);
+    const int inside = shot.lit(100, 50, 300, 150);
+    EXPECT_GT(inside, 200) << "glyphs drawn";
+    EXPECT_EQ(shot.lit(0, 0, 100, 200) + shot.lit(300, 0, 400, 200), 0) << "wrapped inside the width";
+    EXPECT_EQ(t.drawnText(), "Power 100%\ngösterge");
+    t.horizontalOverflow = HorizontalWrapMode::Overflow;
+    EXPECT_EQ(t.layout().lines.size(), 1u);
+}
+
+}  // namespace
+}  // namespace tv
