@@ -1,0 +1,44 @@
+// Opens the game's real window (on the X server in DISPLAY, or under xvfb-run), lets it draw a
+// test scene for a moment and reads the window's pixels back.
+#include "platform/render/RenderTestSupport.h"
+
+#include <cstdlib>
+
+namespace tv {
+namespace {
+
+bool onPath(const std::string& program) {
+    return test::runCommand("command -v " + program + " >/dev/null").code == 0;
+}
+
+TEST(Window, OpensDrawsAndReadsBack) {
+    const bool display = std::getenv("DISPLAY") && *std::getenv("DISPLAY");
+    if (!display && !onPath("xvfb-run")) {
+        GTEST_SKIP() << "no DISPLAY and no xvfb-run (scripts/setup.sh installs xvfb)";
+    }
+    test::TempDir dir;
+    const auto file = dir.path() / "window.png";
+    // The test environment asks for the offscreen video driver; the window needs X.
+    const std::string prefix = display ? "" : "xvfb-run -a -s \"-screen 0 1280x720x24\" ";
+    const test::RunResult r =
+        test::runCommand(prefix + "env -u SDL_VIDEODRIVER " + std::string(TV_TEST_BINARY) +
+                         " --scene RenderTestWindow --seconds 0.3 --capture " + file.string() +
+                         " --data-dir " + dir.path().string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("window"), std::string::npos) << r.output;
+    SDL_Surface* s = test::loadPng(file);
+    ASSERT_TRUE(s) << r.output;
+    EXPECT_GE(s->w, 640);
+    EXPECT_GE(s->h, 360);
+    // A 2×2 unit square in a view 10 units high, at the centre.
+    const int cx = s->w / 2, cy = s->h / 2, half = s->h / 10;
+    EXPECT_TRUE(test::near(test::pixel(s, cx, cy), test::kRed)) << test::pixel(s, cx, cy);
+    EXPECT_TRUE(test::near(test::pixel(s, cx + half - 3, cy - half + 3), test::kRed));
+    EXPECT_TRUE(test::near(test::pixel(s, cx + half + 4, cy), test::Rgba{0x20, 0x40, 0x60}))
+        << test::pixel(s, cx + half + 4, cy);
+    EXPECT_TRUE(test::near(test::pixel(s, 3, 3), test::Rgba{0x20, 0x40, 0x60})) << test::pixel(s, 3, 3);
+    SDL_FreeSurface(s);
+}
+
+}  // namespace
+}  // namespace tv
