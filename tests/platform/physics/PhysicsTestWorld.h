@@ -21,22 +21,31 @@ namespace tv::test {
 class ContactProbe : public Behaviour {
 public:
     std::vector<std::string> log;
+    std::vector<std::string>* outlives = nullptr;  // a copy of the log that survives the object
     bool destroySelfOnEnter = false;
     int collisionContacts = -1;
     std::string collisionOther;
+    std::string lastOtherTag;
+    Vec2 collisionNormal{0, 0};
 
     void OnTriggerEnter2D(Collider2D& other) override {
-        log.push_back("enter:" + other.gameObject().name());
+        record("enter:" + other.gameObject().name());
+        lastOtherTag = other.tag();
         if (destroySelfOnEnter) world().Destroy(&gameObject());
     }
-    void OnTriggerExit2D(Collider2D& other) override { log.push_back("exit:" + other.gameObject().name()); }
+    void OnTriggerExit2D(Collider2D& other) override { record("exit:" + other.gameObject().name()); }
     void OnCollisionEnter2D(Collision2D& c) override {
-        log.push_back("hit:" + c.gameObject().name());
+        record("hit:" + c.gameObject().name());
         collisionContacts = c.contactCount;
         collisionOther = c.collider->gameObject().name();
+        if (c.contactCount > 0) collisionNormal = c.contacts[0].normal;
     }
-    void OnCollisionExit2D(Collision2D& c) override { log.push_back("unhit:" + c.gameObject().name()); }
+    void OnCollisionExit2D(Collision2D& c) override { record("unhit:" + c.gameObject().name()); }
 
+    void record(std::string entry) {
+        if (outlives) outlives->push_back(entry);
+        log.push_back(std::move(entry));
+    }
     int count(const std::string& entry) const { return int(std::count(log.begin(), log.end(), entry)); }
 };
 
