@@ -2,6 +2,8 @@
 
 #include "platform/core/Log.h"
 
+#include <fmt/format.h>
+
 namespace tv::detail {
 namespace {
 
@@ -51,11 +53,11 @@ void readPersistentCalls(std::vector<PersistentCall>& out, const nlohmann::json&
     out.clear();
     for (size_t i = 0; i < j.size(); ++i) {
         const auto& e = j[i];
-        const std::string where = "[" + std::to_string(i) + "]: ";
+        const std::string where = fmt::format("[{}]: ", i);
         if (!e.is_object()) throw ValueError(where + "expected {\"target\", \"op\", \"arg\"}");
         for (auto it = e.begin(); it != e.end(); ++it) {
             if (it.key() != "target" && it.key() != "op" && it.key() != "arg" && it.key() != "component") {
-                throw ValueError(where + "unknown key '" + it.key() + "'");
+                throw ValueError(fmt::format("{}unknown key '{}'", where, it.key()));
             }
         }
         PersistentCall c;
@@ -89,8 +91,8 @@ void readPersistentCalls(std::vector<PersistentCall>& out, const nlohmann::json&
                 throw ValueError(where + "an arg is a number, true/false or a string");
         }
         if (!(c.op == "SetActive" && c.component.empty()) && !hasOp(*c.target, c)) {
-            throw ValueError(where + "no component of '" + c.target->name() + "' has the operation '" + c.op +
-                             "'");
+            throw ValueError(
+                fmt::format("{}no component of '{}' has the operation '{}'", where, c.target->name(), c.op));
         }
         out.push_back(std::move(c));
     }
