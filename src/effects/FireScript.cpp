@@ -1,0 +1,7 @@
+#include "effects/FireScript.h"
+
+namespace tv {
+
+TV_REFLECT(FireScript) {}
+
+}  // namespace tv

@@ -1,0 +1,7 @@
+#include "effects/ObjectMoving.h"
+
+namespace tv {
+
+TV_REFLECT(ObjectMoving) {}
+
+}  // namespace tv
