@@ -30,7 +30,7 @@ TV_REFLECT(Image) {
 
 void Image::reflect(Reflector<Image>& r) {
     r.field("sprite", &Image::sprite);
-    r.field("type", &Image::type);
+    r.field("imageType", &Image::type);  // "type" names the component in data
     r.field("fillMethod", &Image::fillMethod);
     r.field("fillOrigin", &Image::fillOrigin);
     r.field("fillClockwise", &Image::fillClockwise);
