@@ -18,6 +18,16 @@ struct AudioState {
     float master = 1;
     std::map<std::string, AudioClipPtr> clips;  // by lower-case resource path
     std::set<std::string> missing;              // reported once
+    // Every clip handed out, also those the cache has forgotten but assets still hold: their
+    // decoded data goes with the backend that made it.
+    std::vector<std::weak_ptr<AudioClip>> issued;
+
+    // Clips held by assets may outlive this state at exit; they must not call a backend then.
+    ~AudioState() {
+        for (const auto& w : issued) {
+            if (AudioClipPtr clip = w.lock(); clip && clip->owner) clip->owner->unload(*clip);
+        }
+    }
 };
 
 AudioState& audio() {
@@ -33,8 +43,10 @@ std::string lower(std::string_view s) {
 }
 
 void releaseClips() {
-    for (auto& [_, clip] : audio().clips) {
-        if (clip->owner) clip->owner->unload(*clip);
+    auto& issued = audio().issued;
+    std::erase_if(issued, [](const std::weak_ptr<AudioClip>& w) { return w.expired(); });
+    for (const auto& w : issued) {
+        if (AudioClipPtr clip = w.lock(); clip && clip->owner) clip->owner->unload(*clip);
     }
 }
 
@@ -88,6 +100,7 @@ AudioClipPtr Audio::LoadClip(std::string_view resourcePath) {
     std::string stem = file->filename().string();
     clip->name = stem.substr(0, stem.find('.'));
     s.clips.emplace(key, clip);
+    s.issued.push_back(clip);
     return clip;
 }
 
