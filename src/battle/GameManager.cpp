@@ -54,6 +54,13 @@ void setFlagImage(GameObject* go, const std::string& country) {
     if (Image* img = go->GetComponent<Image>()) img->sprite = Sprites::load(kFlagFolder + country);
 }
 
+// The banner's two flags: the player's country and the enemy's.
+void setVersusFlags(const Ref<GameObject>& banner, const std::string& enemy) {
+    if (!banner) return;
+    setFlagImage(banner->find("ImageFlagLeft"), SettingsStore::GetString("PlayerFlag"));
+    setFlagImage(banner->find("ImageFlagRight"), enemy);
+}
+
 // The camera follower belongs to the camera subsystem, which builds on this one; until the
 // controller can call it directly it is found by its registered type on the main camera. No
 // follower (a scene without one, or a build without the camera) means no camera steps at all.
@@ -87,6 +94,24 @@ void followCam(GameObject* go) {
 
 void setFollowerEnabled(bool on) {
     if (Behaviour* follower = cameraFollower()) follower->setEnabled(on);
+}
+
+// The unit of a side on the ground band (y < 0) farthest from or nearest to `point`, by distance
+// in the x-y plane. Ties go as in a stable ascending order: the last of the farthest, the first of
+// the nearest.
+GameObject* frontUnit(const World& world, std::string_view tag, Vec2 point, bool farthest) {
+    GameObject* best = nullptr;
+    float bestDistance = 0;
+    for (GameObject* go : world.FindGameObjectsWithTag(tag)) {
+        const Vec3 p = go->transform().position();
+        if (p.y >= 0) continue;
+        const float d = glm::distance(Vec2(p.x, p.y), point);
+        if (!best || (farthest ? d >= bestDistance : d < bestDistance)) {
+            best = go;
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 // The slot action table: an item name's family, the factory's operation and the number its
@@ -169,10 +194,7 @@ void GameManager::Start() {
     if (vsMode == 1) {
         setShown(VSObject, true);
         RightFlag = SettingsStore::GetString("VSEnemy");
-        if (VSObject) {
-            setFlagImage(VSObject->find("ImageFlagLeft"), SettingsStore::GetString("PlayerFlag"));
-            setFlagImage(VSObject->find("ImageFlagRight"), SettingsStore::GetString("VSEnemy"));
-        }
+        setVersusFlags(VSObject, RightFlag);
     }
     if (vsMode == 2) SetEnemy();
     if (RightFlag.empty()) {
@@ -198,7 +220,9 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
-    elapsedTime += Time::deltaTime();
+    // The result shows the time the player spent in battle: the clock stands still while paused,
+    // and the game speed (1.3) does not make it run fast.
+    if (const float scale = Time::timeScale(); scale > 0) elapsedTime += Time::deltaTime() / scale;
     if (Input::GetKeyDown(Key::Escape) && !shown(panelGameOver)) {
         if (shown(panelPause)) {
             ContinueGame();
@@ -245,10 +269,7 @@ void GameManager::SetEnemy() {
     const std::string enemy = SettingsStore::GetString("VSEnemy");
     setShown(VSObject, true);
     RightFlag = enemy;
-    if (VSObject) {
-        setFlagImage(VSObject->find("ImageFlagLeft"), SettingsStore::GetString("PlayerFlag"));
-        setFlagImage(VSObject->find("ImageFlagRight"), enemy);
-    }
+    setVersusFlags(VSObject, enemy);
 }
 
 void GameManager::ConfigSlots() {
@@ -307,34 +328,11 @@ void GameManager::FindClosestTargets() {
 }
 
 GameObject* GameManager::FindClosestTargetLeft(Vec2 direction) const {
-    GameObject* best = nullptr;
-    float bestDistance = 0;
-    for (GameObject* go : world().FindGameObjectsWithTag("left")) {
-        const Vec3 p = go->transform().position();
-        if (p.y >= 0) continue;
-        const float d = glm::distance(Vec2(p.x, p.y), direction);
-        // The farthest wins; among equals the later one, as the last of a stable ascending order.
-        if (!best || d >= bestDistance) {
-            best = go;
-            bestDistance = d;
-        }
-    }
-    return best;
+    return frontUnit(world(), "left", direction, true);
 }
 
 GameObject* GameManager::FindClosestTargetRight(Vec2 direction) const {
-    GameObject* best = nullptr;
-    float bestDistance = 0;
-    for (GameObject* go : world().FindGameObjectsWithTag("right")) {
-        const Vec3 p = go->transform().position();
-        if (p.y >= 0) continue;
-        const float d = glm::distance(Vec2(p.x, p.y), direction);
-        if (!best || d < bestDistance) {
-            best = go;
-            bestDistance = d;
-        }
-    }
-    return best;
+    return frontUnit(world(), "right", direction, false);
 }
 
 void GameManager::UpdateCurrentPos(GameObject* goPos) {

@@ -413,14 +413,18 @@ TEST_F(BattleTest, ASecondControllerDestroysItself) {
     EXPECT_EQ(world().Find("GameManager2"), nullptr);
 }
 
-TEST_F(BattleTest, BattleTimeStandsStillWhilePaused) {
+TEST_F(BattleTest, BattleTimeIsPlayingTimeAndStandsStillWhilePaused) {
     GameManager& gm = start();
-    test::stepSeconds(world(), 2);
+    const float atStart = gm.battleTime();
+    test::stepFrames(world(), 120);  // two seconds of play at game speed 1.3
+    EXPECT_NEAR(gm.battleTime() - atStart, 2, 1e-3) << "the game speed does not make the clock run fast";
     const float before = gm.battleTime();
-    EXPECT_NEAR(before, 2, 0.05);
     gm.PauseGame();
     test::stepFrames(world(), 120);
     EXPECT_EQ(gm.battleTime(), before);
+    gm.ContinueGame();
+    test::stepFrames(world(), 60);
+    EXPECT_NEAR(gm.battleTime() - before, 1, 1e-3);
 }
 
 // ---- Target tracking ----
@@ -715,8 +719,7 @@ TEST_F(BattleTest, OnlyTheFirstGameOverCounts) {
 
 TEST_F(BattleTest, TheResultShowsTheBattleTime) {
     GameManager& gm = start();
-    // 1 s frames of real time at speed 1: 187.9 s of game time in steps that add up exactly enough.
-    Time::setTimeScale(1);
+    // Long frames of real time at game speed: 187.9 s of battle in steps that add up exactly.
     world().clock().maximumDeltaTime = 1;
     const float already = gm.battleTime();
     for (int i = 0; i < 187; ++i) world().step(1);
