@@ -1,0 +1,47 @@
+#pragma once
+// One stop point of a base ("stoppointleft" or "stoppointright"): holds the units of its side that
+// reach it, changes the base's flag to their side, and releases them on "RunSoldiers".
+// The flag's picture and the base's layer follow a capture three seconds later; only then does
+// the victory check run.
+#include "platform/core/Component.h"
+#include "platform/core/Types.h"
+
+#include <string>
+#include <vector>
+
+namespace tv {
+
+class BaseScript : public Behaviour {
+    TV_COMPONENT(BaseScript, Behaviour)
+
+public:
+    Ref<GameObject> targetObjectcanvas;
+    bool leftobject = true;
+    Vec2 mainPos{0, 0};
+    Ref<GameObject> targetObject;
+    Ref<GameObject> targetObject2;
+    bool rightTouched = false;
+    Ref<GameObject> flag;
+    std::vector<Ref<Collider2D>> colliders;
+    std::string targetTag = "left";
+    // Cleared for good the first time a check of this stop point sees a flag of other colours.
+    bool allLeft = true;
+    bool allRight = true;
+
+    void Start() override;
+    void OnTriggerEnter2D(Collider2D& other) override;
+
+    // Releases the held units of this stop point's side and disarms it for five seconds.
+    void RunSoldiers();
+    void ChangeFlagLeft();
+    void ChangeFlagRight();
+    void CheckVictory();
+    void DeactivateObject();
+    void ReactivateObject();
+    void PlayRunSound();
+
+    // The base ("basepref") this stop point belongs to.
+    GameObject* base() const;
+};
+
+}  // namespace tv
