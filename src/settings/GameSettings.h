@@ -1,6 +1,7 @@
 #pragma once
 // The player profile's defaults, process-wide values and the shared catalogues (countries, item
 // icons, colours, interface sounds). A static class: never instantiated.
+#include "platform/core/Object.h"
 #include "platform/core/Types.h"
 #include "platform/render/Sprite.h"
 
@@ -22,7 +23,7 @@ public:
     static inline bool TestMode = false;
     static inline float TimeScale = 1.3f;
     static inline Color newColor;
-    static inline AudioSource* audioSource = nullptr;
+    static inline Ref<AudioSource> audioSource;
     static inline std::shared_ptr<const AudioClip> clip;
 
     // Runs once per application run, before the first scene is loaded.

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
 
 namespace tv {
 namespace {
@@ -25,7 +25,9 @@ TEST_F(GameSettingsTest, FirstRunWritesAValidProfile) {
     Random::seed(1);
     GameSettings::OnBeforeSceneLoad();
     const std::string name = SettingsStore::GetString("PlayerName");
-    EXPECT_TRUE(std::regex_match(name, std::regex("Player[0-9]{4}"))) << name;
+    ASSERT_EQ(name.size(), 10u) << name;
+    EXPECT_EQ(name.substr(0, 6), "Player");
+    EXPECT_TRUE(std::all_of(name.begin() + 6, name.end(), [](char c) { return c >= '0' && c <= '9'; })) << name;
     const int n = std::stoi(name.substr(6));
     EXPECT_GE(n, 1001);
     EXPECT_LE(n, 9999);
