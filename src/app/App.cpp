@@ -8,6 +8,7 @@
 #include "platform/core/ProjectSettings.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
@@ -162,6 +163,7 @@ void installSystems(World& world, const AppOptions& /*options*/, bool headless, 
     // Drawing first: the interface finds it here and draws through its overlays.
     world.addSystem<RenderSystem>();
     world.addSystem<StoreSystem>();
+    PhysicsSystem::install(world);
     // Input before the interface: the event system reads this frame's pointer.
     world.addSystem<InputSystem>();
     events.push_back([](const SDL_Event& e) { Input::handleEvent(e); });
