@@ -3,8 +3,9 @@
 namespace tv {
 namespace detail {
 std::vector<HandleSlot>& handleSlots() {
-    static std::vector<HandleSlot> slots(1);
-    return slots;
+    // Never freed: objects held by other static caches (prefab assets) die after this would.
+    static auto* slots = new std::vector<HandleSlot>(1);
+    return *slots;
 }
 namespace {
 uint32_t& freeHead() {

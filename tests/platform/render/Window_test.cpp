@@ -20,8 +20,11 @@ TEST(Window, OpensDrawsAndReadsBack) {
     const auto file = dir.path() / "window.png";
     // The test environment asks for the offscreen video driver; the window needs X.
     const std::string prefix = display ? "" : "xvfb-run -a -s \"-screen 0 1280x720x24\" ";
+    // The display's own libraries (D-Bus, GL drivers that SDL loads and unloads) leave allocations
+    // at exit that the leak checker of the sanitizer build cannot attribute; every other test
+    // keeps leak checking on.
     const test::RunResult r =
-        test::runCommand(prefix + "env -u SDL_VIDEODRIVER " + std::string(TV_TEST_BINARY) +
+        test::runCommand(prefix + "env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 " + std::string(TV_TEST_BINARY) +
                          " --scene RenderTestWindow --seconds 0.3 --capture " + file.string() +
                          " --data-dir " + dir.path().string());
     ASSERT_EQ(r.code, 0) << r.output;
