@@ -54,8 +54,10 @@ SdlRenderBackend::~SdlRenderBackend() {
 }
 
 std::unique_ptr<SdlRenderBackend> SdlRenderBackend::createSoftware(int w, int h) {
+    // ARGB8888 is the software renderer's own format: blits to it take the fast paths (about
+    // three times quicker than onto RGBA32).
     SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         log::error("render", "cannot make a {}x{} drawing surface: {}", w, h, SDL_GetError());
         return nullptr;
@@ -95,14 +97,45 @@ void SdlRenderBackend::clear(Color c) {
 void SdlRenderBackend::drawQuad(const Texture& texture, const QuadDraw& q) {
     SDL_Texture* t = sdlTextureOf(&texture);
     if (!t || q.tint.a <= 0 || q.dest.w <= 0 || q.dest.h <= 0) return;
-    SDL_SetTextureColorMod(t, channel(q.tint.r), channel(q.tint.g), channel(q.tint.b));
-    SDL_SetTextureAlphaMod(t, channel(q.tint.a));
+    const SDL_Color tint{channel(q.tint.r), channel(q.tint.g), channel(q.tint.b), channel(q.tint.a)};
+    if (std::fmod(q.angle, 360.0f) != 0) {
+        // Turned quads go as two triangles: the software renderer's own rotation builds a turned
+        // copy of the picture on every draw, several times slower.
+        const float rad = q.angle * 3.14159265f / 180.0f;
+        const float c = std::cos(rad), s = std::sin(rad);
+        const Vec2 centre{q.dest.x + q.pivot.x, q.dest.y + q.pivot.y};
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+        if (q.src) {
+            u0 = float(q.src->x) / texture.width();
+            v0 = float(q.src->y) / texture.height();
+            u1 = float(q.src->x + q.src->w) / texture.width();
+            v1 = float(q.src->y + q.src->h) / texture.height();
+        }
+        if (q.flipX) std::swap(u0, u1);
+        if (q.flipY) std::swap(v0, v1);
+        const Vec2 corners[4] = {{q.dest.x, q.dest.y},
+                                 {q.dest.x + q.dest.w, q.dest.y},
+                                 {q.dest.x + q.dest.w, q.dest.y + q.dest.h},
+                                 {q.dest.x, q.dest.y + q.dest.h}};
+        const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+        SDL_Vertex v[4];
+        for (int i = 0; i < 4; ++i) {
+            const Vec2 d = corners[i] - centre;  // clockwise on screen, as y points down
+            v[i].position = {centre.x + d.x * c - d.y * s, centre.y + d.x * s + d.y * c};
+            v[i].color = tint;
+            v[i].tex_coord = uv[i];
+        }
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer_, t, v, 4, idx, 6);
+        return;
+    }
+    SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(t, tint.a);
     const SDL_FRect dst{q.dest.x, q.dest.y, q.dest.w, q.dest.h};
     SDL_Rect src{};
     if (q.src) src = SDL_Rect{q.src->x, q.src->y, q.src->w, q.src->h};
-    const SDL_FPoint centre{q.pivot.x, q.pivot.y};
     const int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(renderer_, t, q.src ? &src : nullptr, &dst, q.angle, &centre, SDL_RendererFlip(flip));
+    SDL_RenderCopyExF(renderer_, t, q.src ? &src : nullptr, &dst, 0, nullptr, SDL_RendererFlip(flip));
 }
 
 void SdlRenderBackend::fillRect(const RectF& r, Color c) {

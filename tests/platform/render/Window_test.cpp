@@ -24,9 +24,9 @@ TEST(Window, OpensDrawsAndReadsBack) {
     // at exit that the leak checker of the sanitizer build cannot attribute; every other test
     // keeps leak checking on.
     const test::RunResult r =
-        test::runCommand(prefix + "env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 " + std::string(TV_TEST_BINARY) +
-                         " --scene RenderTestWindow --seconds 0.3 --capture " + file.string() +
-                         " --data-dir " + dir.path().string());
+        test::runCommand(prefix + "env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 " +
+                         std::string(TV_TEST_BINARY) + " --scene RenderTestWindow --seconds 0.3 --capture " +
+                         file.string() + " --data-dir " + dir.path().string());
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("window"), std::string::npos) << r.output;
     SDL_Surface* s = test::loadPng(file);
