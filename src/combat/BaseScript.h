@@ -42,6 +42,16 @@ public:
 
     // The base ("basepref") this stop point belongs to.
     GameObject* base() const;
+
+    // The name of the picture a flag shows (the first sprite under its "FlagSquare"); empty if none.
+    static std::string FlagPictureName(GameObject* flagObject);
+    // Shows the country's picture "Prefabs/flags_style1_small/<country>" on the flag.
+    static void SetFlagPicture(GameObject* flagObject, const std::string& country);
+
+private:
+    bool holdsPlayer() const;
+    void capture(const std::string& side, const char* change);
+    void changeFlag(const std::string& side);
 };
 
 }  // namespace tv
