@@ -43,6 +43,8 @@ protected:
         world.setSceneLoader(&scenes);
     }
     void TearDown() override {
+        // The scene's nested prefabs stay cached as assets; none may outlive the test's world.
+        Assets::reload();
         ProjectSettings::reset();
         Input::reset();
         SettingsStore::openInMemory();
