@@ -35,6 +35,8 @@ public:
     // The health table and the bar position table, by unit name ("(Clone)" is removed).
     static float HealthFor(std::string_view unitName);
     static Vec3 PositionFor(std::string_view unitName);
+    // A spawned copy's name without its "(Clone)": the asset name the tables are keyed by.
+    static std::string WithoutClone(std::string_view objectName);
     // The bar of a unit: its direct child "HealthBar(Clone)", if it carries the script.
     static HealthBarScript* Of(const GameObject& unit);
 };

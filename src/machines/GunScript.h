@@ -33,6 +33,7 @@ public:
     int maxGunLimit = 0;
 
     void Start() override;
+    void OnDisable() override;
 
     void Shoot();
     AudioClipPtr GetAudioClip();
