@@ -1,31 +1,95 @@
 #include "production/CreateManagerScript.h"
 
+#include "battle/GameManager.h"
+#include "combat/FlagScript.h"
+#include "effects/ObjectPool.h"
+#include "platform/assets/Assets.h"
+#include "platform/core/EventLog.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "power/FillButtonScript.h"
 #include "power/PowerScript.h"
 
+#include <algorithm>
+#include <array>
+
 namespace tv {
 
 namespace {
+
+constexpr const char* kSoldierFolder = "Prefabs/Supports/Soldiers/";
+constexpr const char* kHealthBar = "Prefabs/Other/HealthBar";
+// Health bars are spawned far off and place themselves over their unit when they start.
+constexpr Vec3 kHealthBarSpawn{0, 0, 50};
+constexpr int kSoldierCoolDown[] = {2, 2, 7, 5, 7, 10};
 
 GameObject* selectedElement() {
     EventSystem* events = EventSystem::current();
     return events ? events->currentSelectedGameObject() : nullptr;
 }
 
-bool chargePlayer(const std::string& unitName) {
+bool charge(const std::string& unitName, bool isLeft) {
     PowerScript* power = PowerScript::instance.get();
-    return power && power->PowerDown(unitName, true);
+    return power && power->PowerDown(unitName, isLeft);
 }
 
-constexpr int kSoldierCoolDown[] = {2, 2, 7, 5, 7, 10};
+bool battleOver() {
+    return GameManager::instance && GameManager::instance->gameOver;
+}
+
+std::string soldierName(int type) {
+    return type >= 2 && type <= 9 ? "soldier_type" + std::to_string(type) : "soldier_type1";
+}
+
+Vec3 basePrefPosition(World& world, std::string_view tag, bool& found) {
+    GameObject* piece = world.FindWithTag(tag);
+    GameObject* base = piece ? piece->find("basepref") : nullptr;
+    found = found && base;
+    return base ? base->transform().position() : Vec3{0, 0, 0};
+}
 
 }  // namespace
+
+const CreateManagerScript::KindInfo& CreateManagerScript::Info(Kind kind) {
+    // The enemy's aircraft folder is spelled differently; lookups ignore case, so both find one asset.
+    static const std::array<KindInfo, 8> kinds = {{
+        {"vehicle", "Prefabs/Supports/Vehicles/", "Prefabs/Supports/Vehicles/", true, true, true},
+        {"tank", "Prefabs/Supports/Tanks/", "Prefabs/Supports/Tanks/", true, true, true},
+        {"panzer", "Prefabs/Supports/Panzers/", "Prefabs/Supports/Panzers/", true, true, true},
+        {"cannon", "Prefabs/Supports/Cannons/", "Prefabs/Supports/Cannons/", true, false, false},
+        {"ballistics", "Prefabs/Supports/Ballistics/", "Prefabs/Supports/Ballistics/", true, true, false},
+        {"helicopter", "Prefabs/Supports/Helicopters/", "Prefabs/Supports/Helicopters/", false, false, true},
+        {"aircraft", "Prefabs/Supports/Aircrafts/", "Prefabs/Supports/AirCrafts/", false, false, false},
+        {"drone", "Prefabs/Supports/Drones/", "Prefabs/Supports/Drones/", false, false, false},
+    }};
+    return kinds[size_t(kind)];
+}
+
+Vec2 CreateManagerScript::SpawnOffset(Kind kind, int type, bool isLeft) {
+    const float side = isLeft ? -1.0f : 1.0f;
+    switch (kind) {
+        case Kind::Vehicle:
+        case Kind::Tank:
+        case Kind::Panzer:
+            return {9 * side, 0.8f};
+        case Kind::Cannon:
+            return {15 * side, 0.8f};
+        case Kind::Ballistics:
+            return {isLeft ? -10.0f : 20.0f, 1.6f};
+        case Kind::Helicopter:
+            if (type == 5) return {15.5f * side, isLeft ? 11.9f : 15.0f};
+            return {isLeft ? -15.0f : 10.0f, type == 3 || type == 4 ? 4.3f : 4.6f};
+        case Kind::Aircraft:
+            return {10 * side, type == 5 ? 7.0f : type == 4 ? 6.4f : 5.5f};
+        case Kind::Drone:
+            return {-2, 4.8f};  // the same on both sides
+    }
+    return {0, 0};
+}
 
 void CreateManagerScript::Awake() {
     if (instance && instance.get() != this && !instance->gameObject().destroying()) {
@@ -35,8 +99,28 @@ void CreateManagerScript::Awake() {
     instance = this;
 }
 
+void CreateManagerScript::Start() {
+    ReadMapPositions();
+}
+
 void CreateManagerScript::OnDestroy() {
     if (instance.get() == this) instance.reset();
+}
+
+bool CreateManagerScript::ReadMapPositions() {
+    bool found = true;
+    firstmappos = basePrefPosition(world(), "firstmap", found);
+    lastmappos = basePrefPosition(world(), "lastmap", found);
+    createPosLeft = firstmappos.x;
+    createPosRight = lastmappos.x;
+    mapRead_ = found;
+    return found;
+}
+
+// The map lays itself out when the battle starts; a factory that started first reads it on the
+// first creation instead.
+void CreateManagerScript::ensureMap() {
+    if (!mapRead_) ReadMapPositions();
 }
 
 int CreateManagerScript::CoolDownFor(const std::string& kind, int type, int current) {
@@ -59,37 +143,201 @@ bool CreateManagerScript::StartFillButton(GameObject* myButton, int duration) {
     return true;
 }
 
-void CreateManagerScript::CreateSoldier(int type) {
-    fillDuration = CoolDownFor("soldier", type, fillDuration);
-    if (!StartFillButton(selectedElement(), fillDuration)) return;
-    soldiername = type >= 2 && type <= 9 ? "soldier_type" + std::to_string(type) : "soldier_type1";
-    // A drop from a transport costs nothing; the button's cool-down has started either way.
-    if (!isDrop && !chargePlayer(soldiername)) return;
-    log::debug("production", "CreateSoldier {}: spawning comes with the unit factory", soldiername);
+float CreateManagerScript::GetCreatePosX(bool isLeft) const {
+    float x = isLeft ? -10000.0f : 10000.0f;
+    for (GameObject* flag : world().FindGameObjectsWithTag("flag")) {
+        auto* script = flag->GetComponent<FlagScript>();
+        if (!script || script->owner != (isLeft ? "left" : "right")) continue;
+        const float fx = flag->transform().position().x;
+        x = isLeft ? std::max(x, fx) : std::min(x, fx);
+    }
+    return x;
 }
 
-void CreateManagerScript::createMachine(const std::string& op, const std::string& kind, int type) {
-    fillDuration = CoolDownFor(kind, type, fillDuration);
+void CreateManagerScript::SetLayer(GameObject* go, const std::string& layerName) {
+    GameManager::SetLayer(go, layerName);
+}
+
+GameObject* CreateManagerScript::spawnUnit(const std::string& path, Vec3 pos, Quat rot, bool isLeft,
+                                           const char* layer, bool healthBar) {
+    GameObject* asset = Assets::LoadPrefab(path);
+    if (!asset) return nullptr;
+    GameObject& unit = Instantiate(*asset, pos, rot);
+    unit.setTag(isLeft ? "left" : "right");
+    if (layer) SetLayer(&unit, layer);
+    if (healthBar) {
+        if (GameObject* bar = Assets::LoadPrefab(kHealthBar)) {
+            Instantiate(*bar, kHealthBarSpawn, Quat{1, 0, 0, 0}, &unit);
+        }
+    }
+    return &unit;
+}
+
+void CreateManagerScript::placeSquad(bool isLeft) {
+    GameObject& team = world().CreateGameObject("SoldierTeam");
+    // Only the player's squads go under the pool; the enemy's stay at the top of the scene.
+    if (isLeft) team.setParent(&ObjectPool::Instance()->gameObject());
+    const Vec3 base = isLeft ? firstmappos : lastmappos;
+    const float startX = isLeft ? createPosLeft : createPosRight;
+    const Quat facing = isLeft ? Quat{1, 0, 0, 0} : Transform::quatFromEuler({0, 180, 0});
+    for (int i = 0; i < soldierUnit; ++i) {
+        // The player's squad grows towards the enemy (right); the enemy's grows behind its first
+        // soldier (also right, away from the player).
+        const float x = isLeft ? startX - tempBosluk : startX + tempBosluk;
+        GameObject* soldier = spawnUnit(kSoldierFolder + soldiername, {x, base.y, base.z}, facing, isLeft,
+                                        isLeft ? "soldierleft" : "soldierright", false);
+        if (!soldier) break;
+        tempBosluk += isLeft ? -soldierMesafe : soldierMesafe;
+        soldier->setParent(&team);
+        soldier->SendMessage("ResetSettings");
+        if (GameObject* bar = Assets::LoadPrefab(kHealthBar)) {
+            Instantiate(*bar, kHealthBarSpawn, Quat{1, 0, 0, 0}, soldier);
+        }
+        EventLog::write("spawn", soldier);
+    }
+    // Back to 0 also when an asset was missing halfway, so the next squad starts at its flag.
+    tempBosluk = 0;
+    if (team.childCount() == 0) Destroy(team);
+}
+
+void CreateManagerScript::CreateSoldier(int type) {
+    ensureMap();
+    fillDuration = CoolDownFor("soldier", type, fillDuration);
     if (!StartFillButton(selectedElement(), fillDuration)) return;
-    if (type >= 1 && type <= 5) carname = kind + "_type" + std::to_string(type);
-    if (!chargePlayer(carname)) return;
-    log::debug("production", "{} {}: spawning comes with the unit factory", op, carname);
+    createPosLeft = isDrop ? tmpPosX : GetCreatePosX(true) - 6;
+    soldiername = soldierName(type);
+    // A drop from a transport costs nothing; the button's cool-down has started either way.
+    if (!isDrop && !charge(soldiername, true)) return;
+    placeSquad(true);
+
+    if (SettingsStore::GetInt("ActiveLevel") == 1) {
+        if (GameObject* first = world().Find("TutorialObject1")) {
+            first->SetActive(false);
+            if (GameObject* canvas = world().Find("Canvas")) {
+                if (GameObject* second = canvas->find("PanelHeader/TutorialObject2")) second->SetActive(true);
+            }
+        }
+    }
+}
+
+void CreateManagerScript::CreateEnemySoldier(int soldiertype) {
+    if (battleOver()) return;
+    ensureMap();
+    createPosRight = isDrop ? tmpPosX : GetCreatePosX(false) + 6;
+    soldiername = soldierName(soldiertype);
+    // Always asked, so a drop still costs the enemy whenever it can pay.
+    if (!charge(soldiername, false) && !isDrop) return;
+    placeSquad(false);
+}
+
+void CreateManagerScript::createMachine(Kind kind, int type) {
+    ensureMap();
+    const KindInfo& info = Info(kind);
+    const std::string kindName(info.name);
+    fillDuration = CoolDownFor(kindName, type, fillDuration);
+    GameObject* button = info.selectedButton ? selectedElement() : clickedButton.get();
+    if (!StartFillButton(button, fillDuration)) return;
+    if (kind == Kind::Drone) {
+        carname = "drone_type1";
+    } else if (type >= 1 && type <= 5) {
+        carname = kindName + "_type" + std::to_string(type);
+    }
+    if (!charge(carname, true)) return;
+    const Vec2 offset = SpawnOffset(kind, type, true);
+    GameObject* unit =
+        spawnUnit(std::string(info.leftFolder) + carname, firstmappos + Vec3{offset.x, offset.y, 0},
+                  Quat{1, 0, 0, 0}, true, info.layered ? "carleft" : nullptr, info.healthBar);
+    if (unit) EventLog::write("spawn", unit);
+}
+
+void CreateManagerScript::createEnemyMachine(Kind kind, int type) {
+    if (battleOver()) return;
+    ensureMap();
+    const KindInfo& info = Info(kind);
+    if (kind == Kind::Drone) {
+        carname = "drone_type1";
+    } else if (type >= 1 && type <= 5) {
+        carname = std::string(info.name) + "_type" + std::to_string(type);
+    }
+    if (!charge(carname, false)) return;
+    const Vec2 offset = SpawnOffset(kind, type, false);
+    GameObject* unit =
+        spawnUnit(std::string(info.rightFolder) + carname, lastmappos + Vec3{offset.x, offset.y, 0},
+                  Quat{1, 0, 0, 0}, false, info.layered ? "carright" : nullptr, info.healthBar);
+    if (!unit) return;
+    // The enemy faces left by a mirrored scale; its drive is reversed by the machine itself once
+    // it knows it is on the right side.
+    if (kind != Kind::Drone) {
+        Vec3 scale = unit->transform().localScale();
+        scale.x = -scale.x;
+        unit->transform().setLocalScale(scale);
+    }
+    EventLog::write("spawn", unit);
 }
 
 void CreateManagerScript::CreateVehicle(int type) {
-    createMachine("CreateVehicle", "vehicle", type);
+    createMachine(Kind::Vehicle, type);
 }
 void CreateManagerScript::CreateTank(int type) {
-    createMachine("CreateTank", "tank", type);
+    createMachine(Kind::Tank, type);
 }
 void CreateManagerScript::CreatePanzer(int type) {
-    createMachine("CreatePanzer", "panzer", type);
+    createMachine(Kind::Panzer, type);
 }
 void CreateManagerScript::CreateHelicopter(int type) {
-    createMachine("CreateHelicopter", "helicopter", type);
+    createMachine(Kind::Helicopter, type);
+}
+void CreateManagerScript::CreateCannon(int type) {
+    createMachine(Kind::Cannon, type);
+}
+void CreateManagerScript::CreateAirCraft(int type) {
+    createMachine(Kind::Aircraft, type);
+}
+void CreateManagerScript::CreateBallistics(int type) {
+    createMachine(Kind::Ballistics, type);
+}
+void CreateManagerScript::CreateDrone(int type) {
+    createMachine(Kind::Drone, type);
 }
 
-void CreateManagerScript::CreateTarget(int type) {
+void CreateManagerScript::CreateEnemyVehicle(int type) {
+    createEnemyMachine(Kind::Vehicle, type);
+}
+void CreateManagerScript::CreateEnemyTank(int type) {
+    createEnemyMachine(Kind::Tank, type);
+}
+void CreateManagerScript::CreateEnemyPanzer(int type) {
+    createEnemyMachine(Kind::Panzer, type);
+}
+void CreateManagerScript::CreateEnemyCannon(int type) {
+    createEnemyMachine(Kind::Cannon, type);
+}
+void CreateManagerScript::CreateEnemyBallistics(int type) {
+    createEnemyMachine(Kind::Ballistics, type);
+}
+void CreateManagerScript::CreateEnemyHelicopter(int type) {
+    createEnemyMachine(Kind::Helicopter, type);
+}
+void CreateManagerScript::CreateEnemyAirCraft(int type) {
+    createEnemyMachine(Kind::Aircraft, type);
+}
+void CreateManagerScript::CreateEnemyDrone(int type) {
+    createEnemyMachine(Kind::Drone, type);
+}
+
+void CreateManagerScript::DropSoldier(bool isleft, Vec3 pos, int soldierType) {
+    isDrop = true;
+    tmpPosX = pos.x;
+    if (isleft) {
+        CreateSoldier(soldierType);
+    } else {
+        CreateEnemySoldier(soldierType);
+    }
+    isDrop = false;
+    tmpPosX = 0;
+}
+
+void CreateManagerScript::CreateTarget(int /*type*/) {
     if (target && target->activeSelf()) {
         target->SetActive(false);
         if (buttonFire) buttonFire->SetActive(false);
@@ -99,10 +347,38 @@ void CreateManagerScript::CreateTarget(int type) {
     clickedButton = selectedElement();
     if (buttonFire) buttonFire->SetActive(true);
     if (target) target->SetActive(true);
-    log::debug("production", "CreateTarget {}: spawning comes with the unit factory", type);
+}
+
+void CreateManagerScript::CloseTarget() {
+    if (buttonFire) buttonFire->SetActive(false);
+    if (!target) return;
+    if (GameObject* mark = Assets::LoadPrefab("Prefabs/SetTarget")) {
+        GameObject& copy = Instantiate(*mark, target.get());
+        copy.setParent(nullptr);  // stays where the marker was
+        Destroy(copy, 3);
+    }
+    target->SetActive(false);
+}
+
+void CreateManagerScript::AddSelectionObject(GameObject* go) {
+    if (!go) return;
+    GameManager* manager = GameManager::instance.get();
+    if (manager) manager->ClearSelection();
+    if (GameObject* selection = go->find("selection")) {
+        selection->SetActive(true);
+    } else if (GameObject* asset = Assets::LoadPrefab("Prefabs/selection")) {
+        const Vec3 p = go->transform().position();
+        const bool soldier = go->name().find("soldier_type") != std::string::npos;
+        GameObject& copy = Instantiate(*asset, go);
+        copy.setName("selection");
+        copy.transform().setPosition(soldier ? Vec3{p.x - 0.1f, p.y + 1.2f, 0} : Vec3{p.x, p.y + 1.6f, 0});
+    }
+    if (manager) manager->SelectedObject = go;
 }
 
 TV_REFLECT(CreateManagerScript) {
+    r.field("firstmappos", &CreateManagerScript::firstmappos);
+    r.field("lastmappos", &CreateManagerScript::lastmappos);
     r.field("soldierUnit", &CreateManagerScript::soldierUnit);
     r.field("soldierMesafe", &CreateManagerScript::soldierMesafe);
     r.field("target", &CreateManagerScript::target);
@@ -114,6 +390,20 @@ TV_REFLECT(CreateManagerScript) {
     r.op("CreatePanzer", &CreateManagerScript::CreatePanzer);
     r.op("CreateHelicopter", &CreateManagerScript::CreateHelicopter);
     r.op("CreateTarget", &CreateManagerScript::CreateTarget);
+    r.op("CreateCannon", &CreateManagerScript::CreateCannon);
+    r.op("CreateAirCraft", &CreateManagerScript::CreateAirCraft);
+    r.op("CreateBallistics", &CreateManagerScript::CreateBallistics);
+    r.op("CreateDrone", &CreateManagerScript::CreateDrone);
+    r.op("CloseTarget", &CreateManagerScript::CloseTarget);
+    r.op("CreateEnemySoldier", &CreateManagerScript::CreateEnemySoldier);
+    r.op("CreateEnemyVehicle", &CreateManagerScript::CreateEnemyVehicle);
+    r.op("CreateEnemyTank", &CreateManagerScript::CreateEnemyTank);
+    r.op("CreateEnemyPanzer", &CreateManagerScript::CreateEnemyPanzer);
+    r.op("CreateEnemyCannon", &CreateManagerScript::CreateEnemyCannon);
+    r.op("CreateEnemyBallistics", &CreateManagerScript::CreateEnemyBallistics);
+    r.op("CreateEnemyHelicopter", &CreateManagerScript::CreateEnemyHelicopter);
+    r.op("CreateEnemyAirCraft", &CreateManagerScript::CreateEnemyAirCraft);
+    r.op("CreateEnemyDrone", &CreateManagerScript::CreateEnemyDrone);
 }
 
 }  // namespace tv

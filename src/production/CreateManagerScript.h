@@ -1,11 +1,14 @@
 #pragma once
-// The battle's one unit factory. The slot buttons call it with a unit kind and type; it refuses a
-// press while the button cools down, starts the cool-down and charges the player's power. Placing
-// the units on the field is still to come: a paid press is logged.
+// The battle's one unit factory. Every unit of either side enters the battle through it: the
+// player's when a slot button is pressed or the target marker fires, the enemy's when the enemy
+// command asks, and the squads that transports unload. It decides where a unit enters, its name,
+// side (tag), layer and health bar, and the pressed slot's cool-down; the cost is paid from the
+// side's power pool.
 #include "platform/core/Component.h"
 #include "platform/core/Types.h"
 
 #include <string>
+#include <string_view>
 
 namespace tv {
 
@@ -32,8 +35,10 @@ public:
     Ref<GameObject> clickedButton;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
+    // The player's side, from the slot buttons.
     void CreateSoldier(int type);
     void CreateVehicle(int type);
     void CreateTank(int type);
@@ -41,16 +46,64 @@ public:
     void CreateHelicopter(int type);
     // Opens the aiming marker for a targeted support, or closes it when it is open.
     void CreateTarget(int type);
+    // From the target marker when it fires; they test the button that opened it.
+    void CreateCannon(int type);
+    void CreateAirCraft(int type);
+    void CreateBallistics(int type);
+    void CreateDrone(int type);
+    void CloseTarget();
+
+    // The enemy's side: no button, no cool-down, nothing once the battle is over.
+    void CreateEnemySoldier(int soldiertype);
+    void CreateEnemyVehicle(int type);
+    void CreateEnemyTank(int type);
+    void CreateEnemyPanzer(int type);
+    void CreateEnemyCannon(int type);
+    void CreateEnemyBallistics(int type);
+    void CreateEnemyHelicopter(int type);
+    void CreateEnemyAirCraft(int type);
+    void CreateEnemyDrone(int type);
+
+    // A transport unloads a squad at pos.x, at its side's base height; no button takes part.
+    void DropSoldier(bool isleft, Vec3 pos, int soldierType);
 
     // True when the creation may go on; starts the button's cool-down.
     bool StartFillButton(GameObject* myButton, int duration);
+    // x of the side's front flag: the player's rightmost, the enemy's leftmost.
+    float GetCreatePosX(bool isLeft) const;
+    static void SetLayer(GameObject* go, const std::string& layerName);
+    void AddSelectionObject(GameObject* go);
+
+    // Reads the two home bases' anchors of the laid-out map; false while there is no map.
+    bool ReadMapPositions();
 
     // Cool-down seconds of a slot by kind ("soldier", "vehicle", any machine) and type number;
     // `current` stays for a type outside the table.
     static int CoolDownFor(const std::string& kind, int type, int current);
 
+    // The kinds of machines, with the asset folders and the entry points of both sides.
+    enum class Kind { Vehicle, Tank, Panzer, Cannon, Ballistics, Helicopter, Aircraft, Drone };
+    struct KindInfo {
+        std::string_view name;  // the kind part of the unit name
+        std::string_view leftFolder;
+        std::string_view rightFolder;
+        bool layered;         // on the side's "car" layer
+        bool healthBar;       // gets a health bar
+        bool selectedButton;  // tested on the pressed slot, not on the button that opened the marker
+    };
+    static const KindInfo& Info(Kind kind);
+    // Where a machine of the kind and type enters, relative to its side's home base anchor.
+    static Vec2 SpawnOffset(Kind kind, int type, bool isLeft);
+
 private:
-    void createMachine(const std::string& op, const std::string& kind, int type);
+    void createMachine(Kind kind, int type);
+    void createEnemyMachine(Kind kind, int type);
+    void placeSquad(bool isLeft);
+    GameObject* spawnUnit(const std::string& path, Vec3 pos, Quat rot, bool isLeft, const char* layer,
+                          bool healthBar);
+    void ensureMap();
+
+    bool mapRead_ = false;
 };
 
 }  // namespace tv
