@@ -1,5 +1,6 @@
 #include "battle/GameManager.h"
 
+#include "platform/audio/Audio.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -164,6 +165,21 @@ std::string countryCaption(const std::string& flag) {
     std::string s = flag;
     for (char& c : s) c = c == '_' ? ' ' : char(std::toupper(static_cast<unsigned char>(c)));
     return s;
+}
+
+struct RadioSound {
+    const char* clip;
+    float volume;
+};
+constexpr RadioSound kRunSounds[] = {{"Sounds/RadioSounds/radiosound5", 2},
+                                     {"Sounds/RadioSounds/radiosound6", 1},
+                                     {"Sounds/RadioSounds/radiosound7", 0.5f}};
+constexpr RadioSound kButtonSounds[] = {
+    {"Sounds/AllSounds/radio1", 1}, {"Sounds/AllSounds/radio2", 1}, {"Sounds/AllSounds/radio3", 1}};
+
+void playRadio(AudioSource* player, const RadioSound (&choices)[3]) {
+    const RadioSound& s = choices[Random::Range(1, 3) - 1];
+    if (player) player->PlayOneShot(Audio::LoadClip(s.clip), s.volume);
 }
 
 constexpr int kLastCampaignLevel = 201;
@@ -538,6 +554,14 @@ void GameManager::CameraOff() {
     SettingsStore::SetInt("CameraOff", 0);
 }
 
+void GameManager::RunSound() {
+    playRadio(audio.get(), kRunSounds);
+}
+
+void GameManager::CreateButtonSound() {
+    playRadio(audio.get(), kButtonSounds);
+}
+
 TV_REFLECT(GameManager) {
     r.field("panelGameOver", &GameManager::panelGameOver);
     r.field("panelPause", &GameManager::panelPause);
@@ -599,6 +623,8 @@ TV_REFLECT(GameManager) {
     r.op("SoundOff", &GameManager::SoundOff);
     r.op("CameraOn", &GameManager::CameraOn);
     r.op("CameraOff", &GameManager::CameraOff);
+    r.op("RunSound", &GameManager::RunSound);
+    r.op("CreateButtonSound", &GameManager::CreateButtonSound);
 }
 
 }  // namespace tv

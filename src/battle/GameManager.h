@@ -123,6 +123,10 @@ public:
     void CameraOn();
     void CameraOff();
 
+    // Radio sounds on the scene's radio player; calls overlap.
+    void RunSound();
+    void CreateButtonSound();
+
     float battleTime() const { return elapsedTime; }
     float startCameraSize() const { return camerasize; }
 };

@@ -1,7 +1,10 @@
 #include "battle/GameManager.h"
 
 #include "platform/assets/Assets.h"
+#include "platform/audio/Audio.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/RecordingAudioBackend.h"
 #include "platform/core/Log.h"
 #include "platform/core/ProjectSettings.h"
 #include "platform/core/Random.h"
@@ -23,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -848,6 +852,44 @@ TEST_F(BattleTest, TogglesFlipTheirButtonsAndTheStoredKeys) {
     EXPECT_EQ(SettingsStore::GetInt("CameraOff"), 0);
     EXPECT_TRUE(cameraOn->activeSelf());
     EXPECT_FALSE(cameraOff->activeSelf());
+}
+
+TEST_F(BattleTest, RadioSoundsPickEachOfTheirThreeClipsAboutEquallyOften) {
+    Audio::openHeadless();
+    GameObject& radio = node("AudioSource");
+    radio.setTag("AudioSource");
+    auto& source = radio.AddComponent<AudioSource>();
+    source.playOnAwake = false;
+    GameManager& gm = start();
+    Random::seed(11);
+    struct Case {
+        void (GameManager::*op)();
+        std::map<std::string, float> volumes;  // clip → volume it plays at
+    };
+    const Case cases[] = {
+        {&GameManager::RunSound,
+         {{"Sounds/RadioSounds/radiosound5", 2},
+          {"Sounds/RadioSounds/radiosound6", 1},
+          {"Sounds/RadioSounds/radiosound7", 0.5f}}},
+        {&GameManager::CreateButtonSound,
+         {{"Sounds/AllSounds/radio1", 1}, {"Sounds/AllSounds/radio2", 1}, {"Sounds/AllSounds/radio3", 1}}},
+    };
+    for (const Case& c : cases) {
+        Audio::recorder()->clearCalls();
+        for (int i = 0; i < 600; ++i) (gm.*c.op)();
+        std::map<std::string, int> counts;
+        for (const AudioCall& call : Audio::recorder()->plays()) {
+            ASSERT_TRUE(c.volumes.count(call.clip)) << call.clip;
+            EXPECT_FLOAT_EQ(call.volume, c.volumes.at(call.clip)) << call.clip;
+            ++counts[call.clip];
+        }
+        ASSERT_EQ(counts.size(), 3u);
+        for (const auto& [clip, n] : counts) {
+            EXPECT_GT(n, 150) << clip;
+            EXPECT_LT(n, 250) << clip;
+        }
+    }
+    Audio::shutdown();
 }
 
 }  // namespace
