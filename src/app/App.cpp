@@ -127,7 +127,12 @@ int runWindow(World& world, const AppOptions& o, const EventHandlers& events, Re
     log::info("app", "window {}x{} pixels, renderer {}", size.x, size.y, info.name);
 
     const double freq = double(SDL_GetPerformanceFrequency());
-    const double minFrame = o.maxFps > 0 ? 1.0 / o.maxFps : 0.0;
+    // The tighter of the player's cap and the one the game asked for at start-up.
+    int cap = o.maxFps;
+    if (Application::targetFrameRate > 0 && (cap <= 0 || Application::targetFrameRate < cap)) {
+        cap = Application::targetFrameRate;
+    }
+    const double minFrame = cap > 0 ? 1.0 / cap : 0.0;
     uint64_t last = SDL_GetPerformanceCounter();
     bool quit = false;
     while (!quit && !reachedEnd(world, o)) {
