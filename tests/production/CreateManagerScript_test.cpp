@@ -13,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "power/FillButtonScript.h"
 #include "power/PowerScript.h"
+#include "production/UnitAssets.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -23,32 +24,6 @@
 namespace tv {
 namespace {
 
-// Small stand-ins for the unit assets: a soldier with an inactive child (layers reach it too),
-// machines of every kind, the health bar and the marker's impact sign.
-void writeUnitAssets(const test::TempDir& dir) {
-    for (int t = 1; t <= 9; ++t) {
-        const std::string name = "soldier_type" + std::to_string(t);
-        dir.write("Prefabs/Supports/Soldiers/" + name + ".prefab.json",
-                  R"({"name": ")" + name + R"(", "children": [{"name": "Gun", "active": false}]})");
-    }
-    const std::pair<const char*, const char*> machines[] = {
-        {"Vehicles", "vehicle"},      {"Tanks", "tank"},
-        {"Panzers", "panzer"},        {"Cannons", "cannon"},
-        {"Ballistics", "ballistics"}, {"Helicopters", "helicopter"},
-        {"Aircrafts", "aircraft"},    {"Drones", "drone"}};
-    for (auto [folder, kind] : machines) {
-        for (int t = 1; t <= 5; ++t) {
-            const std::string name = std::string(kind) + "_type" + std::to_string(t);
-            dir.write(
-                std::string("Prefabs/Supports/") + folder + "/" + name + ".prefab.json",
-                R"({"name": ")" + name + R"(", "scale": [0.5, 0.5, 1], "children": [{"name": "Wheel"}]})");
-        }
-    }
-    dir.write("Prefabs/Other/HealthBar.prefab.json", R"({"name": "HealthBar"})");
-    dir.write("Prefabs/SetTarget.prefab.json", R"({"name": "SetTarget"})");
-    dir.write("Prefabs/selection.prefab.json", R"({"name": "selection"})");
-}
-
 // The factory on a laid-out map: two home pieces with their bases, flags of both sides, the
 // player's power pool, the object pool and one slot button.
 class FactoryTest : public ::testing::Test {
@@ -57,7 +32,7 @@ protected:
         const auto project = Assets::resolve("ProjectSettings", {".json"});
         ASSERT_TRUE(project);
         ProjectSettings::load(Assets::readJson(*project), project->string());
-        writeUnitAssets(dir);
+        test::writeUnitAssets(dir);
         Assets::setRoot(dir.path());
         SettingsStore::openInMemory();
         EventLog::openInMemory();
