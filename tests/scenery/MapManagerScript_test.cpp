@@ -21,6 +21,15 @@
 namespace tv {
 namespace {
 
+// What the battle scene has before its battlefield: the camera and the battle controller.
+void stage(World& w) {
+    GameObject& cam = w.CreateGameObject("Main Camera");
+    cam.setTag("MainCamera");
+    cam.transform().setPosition({0, -0.76f, -10});
+    cam.AddComponent<Camera>();
+    w.CreateGameObject("GameManager").AddComponent<GameManager>();
+}
+
 // The battlefield prefab of the battle scene, laid in a world with a camera and a battle controller.
 class MapManagerTest : public ::testing::Test {
 protected:
@@ -32,11 +41,7 @@ protected:
         SettingsStore::DeleteAll();
         SettingsStore::SetString("PlayerFlag", "Germany");
         Random::seed(77);
-        GameObject& cam = world.CreateGameObject("Main Camera");
-        cam.setTag("MainCamera");
-        cam.transform().setPosition({0, -0.76f, -10});
-        cam.AddComponent<Camera>();
-        world.CreateGameObject("GameManager").AddComponent<GameManager>();
+        stage(world);
     }
     void TearDown() override {
         SettingsStore::DeleteAll();
@@ -83,11 +88,7 @@ TEST_F(MapManagerTest, PicksTheMapAndLaysItsPiecesOverlappingByOneUnit) {
         SCOPED_TRACE("mission " + std::to_string(c.missionNo) + " vs " + std::to_string(c.vsMode) + "/" +
                      std::to_string(c.vsMapNo));
         World fresh;  // each map in its own battle scene
-        GameObject& cam = fresh.CreateGameObject("Main Camera");
-        cam.setTag("MainCamera");
-        cam.transform().setPosition({0, -0.76f, -10});
-        cam.AddComponent<Camera>();
-        fresh.CreateGameObject("GameManager").AddComponent<GameManager>();
+        stage(fresh);
         SettingsStore::SetInt("MissionNo", c.missionNo);
         SettingsStore::SetInt("VSMode", c.vsMode);
         SettingsStore::SetInt("VSMapNo", c.vsMapNo);
@@ -166,9 +167,7 @@ TEST_F(MapManagerTest, TheCameraMayBeDraggedToWithinReachOfEitherHomePiece) {
     const std::pair<int, float> cases[] = {{1, 90}, {6, 119}, {9, 148}};
     for (auto [mission, lastX] : cases) {
         World fresh;
-        GameObject& cam = fresh.CreateGameObject("Main Camera");
-        cam.setTag("MainCamera");
-        cam.AddComponent<Camera>();
+        stage(fresh);
         SettingsStore::SetInt("MissionNo", mission);
         fresh.Instantiate(*Assets::LoadPrefab("Prefabs/Battle/Battlefield"));
         EXPECT_FLOAT_EQ(
