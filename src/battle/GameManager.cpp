@@ -3,6 +3,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/EventLog.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -238,7 +239,8 @@ void GameManager::Start() {
 void GameManager::Update() {
     // The result shows the time the player spent in battle: the clock stands still while paused,
     // and the game speed (1.3) does not make it run fast.
-    if (const float scale = Time::timeScale(); scale > 0) elapsedTime += Time::deltaTime() / scale;
+    // Game time on purpose: the result shows the sped-up battle clock, and it stands still paused.
+    elapsedTime += Time::deltaTime();
     if (Input::GetKeyDown(Key::Escape) && !shown(panelGameOver)) {
         if (shown(panelPause)) {
             ContinueGame();
@@ -478,6 +480,18 @@ void GameManager::GameOver(bool isLeft) {
     setText(at("TextTime"), FormatBattleTime(elapsedTime));
 
     TotalExp = float(exp);
+    // "left" are the kills the player made (the enemy's losses), "right" the enemy's.
+    nlohmann::ordered_json kills = {{"left", nlohmann::ordered_json::object()},
+                                    {"right", nlohmann::ordered_json::object()}};
+    for (size_t i = 0; i < left.size(); ++i) {
+        kills["left"][kResultLines[i]] = *left[i];
+        kills["right"][kResultLines[i]] = *right[i];
+    }
+    EventLog::write("end", nullptr,
+                    {{"result", isLeft ? "victory" : "defeat"},
+                     {"battle_time", std::round(elapsedTime * 1000) / 1000},
+                     {"kills", kills},
+                     {"exp", exp}});
     SetExpTexts();
     if (GameObject* tutorial = world().Find("TextTutorial")) tutorial->SetActive(false);
 }
