@@ -1,15 +1,19 @@
 #include "app/App.h"
 
+#include "app/AutoPlayer.h"
+#include "battle/GameManager.h"
+
 #include "platform/assets/Assets.h"
 #include "platform/assets/SceneFiles.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Application.h"
+#include "platform/core/EventLog.h"
 #include "platform/core/Log.h"
 #include "platform/core/ProjectSettings.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
-#include "platform/physics/PhysicsSystem.h"
 #include "platform/input/Input.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screenshot.h"
@@ -64,13 +68,26 @@ uint64_t headlessFrameCap(const AppOptions& o) {
     return o.frames ? *o.frames : uint64_t(*o.seconds / kHeadlessFrameTime * 1000) + 1000;
 }
 
+// A played or logged battle ends the run a few frames after its end, so the end is logged and
+// the result panel has opened.
+bool battleEnded(const AppOptions& o) {
+    constexpr int kFramesAfterEnd = 3;
+    static int framesSinceEnd = 0;
+    if (!o.autoplay && o.events.empty()) return false;
+    const GameManager* gm = GameManager::instance.get();
+    if (!gm || !gm->gameOver) return false;
+    return ++framesSinceEnd > kFramesAfterEnd;
+}
+
 int runHeadless(World& world, const AppOptions& o) {
     if (!o.seconds && !o.frames) {
         log::error("app", "--headless needs --seconds or --frames");
         return 2;
     }
     const uint64_t cap = headlessFrameCap(o);
-    while (!reachedEnd(world, o) && world.clock().frameCount < cap) world.step(kHeadlessFrameTime);
+    while (!reachedEnd(world, o) && world.clock().frameCount < cap && !battleEnded(o)) {
+        world.step(kHeadlessFrameTime);
+    }
     return 0;
 }
 
@@ -215,6 +232,9 @@ int parseCommandLine(int argc, char** argv, AppOptions& out) {
         ->check(CLI::Range(0, 1000))
         ->capture_default_str();
     cli.add_option("--assets", out.assetsDir, "Assets folder")->check(CLI::ExistingDirectory);
+    cli.add_flag("--autoplay", out.autoplay,
+                 "Let a stand-in player press the slot buttons and the bases' go/hold buttons");
+    cli.add_option("--events", out.events, "Write the battle's events to this file, one JSON object a line");
     std::vector<std::string> sets;
     cli.add_option("--set", sets, "Write a settings key before the first scene (KEY=VALUE, repeatable)")
         ->check([](const std::string& s) {
@@ -256,6 +276,9 @@ int runApp(const AppOptions& o) {
     EventHandlers events;
     const bool screenshot = !o.screenshot.empty();
     installSystems(world, o, o.headless || screenshot, events);
+    // After the interface: its presses reach the event system in the next frame's input phase.
+    if (o.autoplay) world.addSystem<AutoPlayer>();
+    if (!o.events.empty() && !EventLog::open(o.events)) return 1;
     auto& render = *world.getSystem<RenderSystem>();
     if (screenshot) {
         // Game code sees the picture's size from the first frame on.
@@ -273,6 +296,7 @@ int runApp(const AppOptions& o) {
                    : o.headless ? runHeadless(world, o)
                                 : runWindow(world, o, events, render);
     SettingsStore::Save();
+    EventLog::close();
     return rc;
 }
 

@@ -24,8 +24,10 @@ struct AppOptions {
     double at = 0;
     int width = 1280;  // --size WxH of the screenshot
     int height = 720;
-    std::string capture;  // --capture FILE.png: in a window, save the last frame drawn
-    int maxFps = 60;      // frame cap of the window, on top of vsync
+    std::string capture;    // --capture FILE.png: in a window, save the last frame drawn
+    int maxFps = 60;        // frame cap of the window, on top of vsync
+    bool autoplay = false;  // --autoplay: a stand-in presses the battle's buttons
+    std::string events;     // --events FILE: the battle's event log, one JSON object a line
 };
 
 class World;

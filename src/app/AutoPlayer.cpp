@@ -1,0 +1,122 @@
+#include "app/AutoPlayer.h"
+
+#include "battle/GameManager.h"
+#include "combat/PlayStopScript.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "power/PowerScript.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tv {
+namespace {
+
+// The view keeps this far inside the two home pieces, as the camera's drag limits do.
+constexpr float kViewMargin = 4.4f;
+// The player's front stands a little left of the middle, so the enemy it faces is in view.
+constexpr float kFrontLead = 4;
+
+bool pressable(const Button* button) {
+    return button && button->gameObject().activeInHierarchy() && button->isActiveAndEnabled() &&
+           button->IsInteractable();
+}
+
+// The middle of a control on the screen, if it is on the screen.
+std::optional<Vec2> onScreen(const GameObject& control) {
+    const auto* rect = control.GetComponent<RectTransform>();
+    if (!rect) return std::nullopt;
+    const Rect& r = rect->screenRect();
+    const Vec2 mid{r.x + r.width / 2, r.y + r.height / 2};
+    if (r.width <= 0 || r.height <= 0 || mid.x < 0 || mid.y < 0 || mid.x >= float(Screen::width()) ||
+        mid.y >= float(Screen::height())) {
+        return std::nullopt;
+    }
+    return mid;
+}
+
+void moveViewTo(World& world, float x) {
+    Camera* cam = Camera::main();
+    if (!cam) return;
+    GameObject* first = world.FindWithTag("firstmap");
+    GameObject* last = world.FindWithTag("lastmap");
+    if (first && last) {
+        const float lo = first->transform().position().x + kViewMargin;
+        const float hi = last->transform().position().x - kViewMargin;
+        x = lo <= hi ? std::clamp(x, lo, hi) : lo;
+    }
+    Vec3 p = cam->transform().position();
+    p.x = x;
+    cam->transform().setPosition(p);
+}
+
+}  // namespace
+
+void AutoPlayer::beforeUpdate(World& world) {
+    // A click is a press and, one frame later, a release at the same point.
+    if (releaseAt_) {
+        Input::injectPointer(PointerAction::Up, *releaseAt_);
+        releaseAt_.reset();
+        return;
+    }
+    if (auto at = nextPress(world)) {
+        Input::injectPointer(PointerAction::Move, *at);
+        Input::injectPointer(PointerAction::Down, *at);
+        releaseAt_ = at;
+        ++presses_;
+        return;
+    }
+    watchFront();
+}
+
+std::optional<Vec2> AutoPlayer::nextPress(World& world) {
+    const GameManager* gm = GameManager::instance.get();
+    if (!gm || gm->gameOver || Time::timeScale() <= 0) return std::nullopt;
+    if (auto at = holdButton(world)) return at;
+    return readySlot();
+}
+
+// The leftmost base whose button is on hold; the view goes there first when it is out of sight.
+std::optional<Vec2> AutoPlayer::holdButton(World& world) {
+    PlayStopScript* leftmost = nullptr;
+    for (PlayStopScript* control : world.FindObjectsOfType<PlayStopScript>()) {
+        if (control->isOpen || !pressable(control->button.get())) continue;
+        if (!leftmost || control->transform().position().x < leftmost->transform().position().x)
+            leftmost = control;
+    }
+    if (!leftmost) return std::nullopt;
+    if (auto at = onScreen(leftmost->button->gameObject())) return at;
+    moveViewTo(world, leftmost->transform().position().x);
+    return std::nullopt;  // pressed once the view has been laid out again
+}
+
+std::optional<Vec2> AutoPlayer::readySlot() const {
+    const GameManager* gm = GameManager::instance.get();
+    const PowerScript* power = PowerScript::instance.get();
+    if (!power || power->leftCount < PowerScript::kCost) return std::nullopt;
+    const std::array<const Ref<Button>*, 10> slots = {
+        &gm->ButtonSlot1, &gm->ButtonSlot2, &gm->ButtonSlot3, &gm->ButtonSlot4, &gm->ButtonSlot5,
+        &gm->ButtonSlot6, &gm->ButtonSlot7, &gm->ButtonSlot8, &gm->ButtonSlot9, &gm->ButtonSlot10};
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const Button* button = slots[i]->get();
+        if (!pressable(button) || SettingsStore::GetString("Slot" + std::to_string(i + 1)).empty()) continue;
+        const auto* image = button->gameObject().GetComponent<Image>();
+        if (!image || image->fillAmount() != 1) continue;  // still cooling down
+        if (auto at = onScreen(button->gameObject())) return at;
+    }
+    return std::nullopt;
+}
+
+void AutoPlayer::watchFront() const {
+    const GameManager* gm = GameManager::instance.get();
+    if (!gm || !gm->LeftTarget) return;
+    moveViewTo(gm->world(), gm->LeftTarget->transform().position().x + kFrontLead);
+}
+
+}  // namespace tv
