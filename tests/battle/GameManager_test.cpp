@@ -417,18 +417,18 @@ TEST_F(BattleTest, ASecondControllerDestroysItself) {
     EXPECT_EQ(world().Find("GameManager2"), nullptr);
 }
 
-TEST_F(BattleTest, BattleTimeIsPlayingTimeAndStandsStillWhilePaused) {
+TEST_F(BattleTest, BattleTimeIsGameTimeAndStandsStillWhilePaused) {
     GameManager& gm = start();
     const float atStart = gm.battleTime();
-    test::stepFrames(world(), 120);  // two seconds of play at game speed 1.3
-    EXPECT_NEAR(gm.battleTime() - atStart, 2, 1e-3) << "the game speed does not make the clock run fast";
+    test::stepFrames(world(), 120);  // two seconds of real time at game speed 1.3
+    EXPECT_NEAR(gm.battleTime() - atStart, 2.6, 1e-3) << "the battle clock runs at the game speed";
     const float before = gm.battleTime();
     gm.PauseGame();
     test::stepFrames(world(), 120);
     EXPECT_EQ(gm.battleTime(), before);
     gm.ContinueGame();
     test::stepFrames(world(), 60);
-    EXPECT_NEAR(gm.battleTime() - before, 1, 1e-3);
+    EXPECT_NEAR(gm.battleTime() - before, 1.3, 1e-3);
 }
 
 // ---- Target tracking ----
@@ -723,11 +723,10 @@ TEST_F(BattleTest, OnlyTheFirstGameOverCounts) {
 
 TEST_F(BattleTest, TheResultShowsTheBattleTime) {
     GameManager& gm = start();
-    // Long frames of real time at game speed: 187.9 s of battle in steps that add up exactly.
+    // Long frames of real time at game speed 1.3, up to 187.9 s of game time.
     world().clock().maximumDeltaTime = 1;
-    const float already = gm.battleTime();
-    for (int i = 0; i < 187; ++i) world().step(1);
-    world().step(0.9f - already);
+    while (gm.battleTime() < 187.9f - 1.3f) world().step(1);
+    world().step((187.9f - gm.battleTime()) / 1.3f);
     ASSERT_NEAR(gm.battleTime(), 187.9, 0.01);
     gm.GameOver(true);
     EXPECT_EQ(resultText("TextTime"), "3:07");
