@@ -90,7 +90,9 @@ void GunScript::Shoot() {
 }
 
 Task GunScript::Burst() {
-    // The first shot goes at once; a skipped shot still counts towards the burst.
+    // The first shot goes at once; a skipped shot still counts towards the burst. Shots are timed
+    // from the burst's start, so frame rounding does not add up over a long burst.
+    const double start = world().clock().time;
     while (static_cast<float>(count) < shootCount) {
         const bool underCap =
             world().FindGameObjectsWithTag(kBulletTag).size() < static_cast<size_t>(maxGunLimit);
@@ -105,7 +107,8 @@ Task GunScript::Burst() {
             }
         }
         ++count;
-        co_await WaitSeconds(shootWaitTime);
+        const double due = start + static_cast<double>(count) * shootWaitTime - 1e-6;
+        co_await WaitUntil([this, due] { return world().clock().time >= due; });
     }
     count = 0;
 }
