@@ -87,6 +87,7 @@ void SoldierScript::face(float tilt) {
 }
 
 void SoldierScript::ResetSettings() {
+    settingsReset_ = true;
     isDead = false;
     animator = gameObject().GetComponent<Animator>();
     soldiergun = gameObject().find("Gun");
@@ -107,6 +108,7 @@ void SoldierScript::ResetSettings() {
 }
 
 void SoldierScript::Start() {
+    if (!settingsReset_) ResetSettings();
     hbs = HealthBarScript::Of(gameObject());
     runspeed += Random::Range(0.0f, 0.5f);
 

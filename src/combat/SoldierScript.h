@@ -4,7 +4,8 @@
 // bullet hits through its health bar and leaves a ragdoll when it dies.
 //
 // The per-type settings (speed, sight, spread, ragdoll) are asset settings of the soldier
-// prefabs; ResetSettings copies them from the prefab of the type its name carries.
+// prefabs; ResetSettings copies them from the prefab of the type its name carries. The factory
+// calls it on every new soldier; a soldier placed in a scene calls it itself when it starts.
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Types.h"
@@ -70,6 +71,7 @@ public:
 
 private:
     void face(float tilt);
+    bool settingsReset_ = false;  // the factory called ResetSettings
 };
 
 }  // namespace tv
