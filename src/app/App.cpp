@@ -263,12 +263,13 @@ int parseCommandLine(int argc, char** argv, AppOptions& out) {
 int runApp(const AppOptions& o) {
     if (!o.assetsDir.empty()) Assets::setRoot(o.assetsDir);
     if (!loadProjectSettings()) return 1;
-    if (o.seed) Random::seed(*o.seed);
 
     SettingsStore::open(o.dataDir.empty() ? SettingsStore::defaultDir() : std::filesystem::path(o.dataDir));
     // Profile defaults first, so that --set can still override what they write.
     Application::runBeforeFirstScene();
     for (const auto& [key, value] : o.sets) applySet(key, value);
+    // Seeded after the start-up steps, so a first run's profile draws do not shift the battle's.
+    if (o.seed) Random::seed(*o.seed);
 
     World world;
     SceneFiles scenes;
