@@ -38,10 +38,14 @@ void drawSprite(DrawContext& ctx, const Sprite& sprite, Vec2 worldPivot, Vec2 sc
 
 void SpriteRenderer::render(DrawContext& ctx) {
     if (!sprite) return;
-    const Transform& t = transform();
-    const Vec3 pos = t.position();
-    const Vec3 scale = t.lossyScale();
-    drawSprite(ctx, *sprite, {pos.x, pos.y}, {scale.x, scale.y}, t.eulerAngles().z, flipX, flipY, color);
+    // The drawn plane's axes as the world sees them, so that a half turn about y (how a unit
+    // faces left) mirrors the sprite just as a negative x scale does.
+    const glm::mat4 m = transform().localToWorld();
+    const Vec2 ax(m[0].x, m[0].y), ay(m[1].x, m[1].y);
+    const bool mirrored = ax.x * ay.y - ax.y * ay.x < 0;
+    const Vec2 scale(mirrored ? -glm::length(ax) : glm::length(ax), glm::length(ay));
+    const float degrees = glm::degrees(mirrored ? std::atan2(-ax.y, -ax.x) : std::atan2(ax.y, ax.x));
+    drawSprite(ctx, *sprite, {m[3].x, m[3].y}, scale, degrees, flipX, flipY, color);
 }
 
 Bounds SpriteRenderer::bounds() const {
