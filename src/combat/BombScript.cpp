@@ -93,7 +93,16 @@ void BombScript::SetSettings() {
 
 void BombScript::OnCollisionEnter2D(Collision2D& collision) {
     // Two projectiles of one kind (a stick of bombs, a salvo of rockets) pass each other.
-    if (collision.gameObject().name() == name()) return;
+    GameObject& other = collision.gameObject();
+    if (other.name() == name()) return;
+    Detonate();
+    // Both projectiles of a pair touch in the same step, but the engine tells nothing about an
+    // object already going, so the other one hears it from here.
+    BombScript* otherBomb = other.GetComponent<BombScript>();
+    if (otherBomb && otherBomb != this && !other.destroying()) otherBomb->Detonate();
+}
+
+void BombScript::Detonate() {
     BulletScript::SpawnEffect(kEffects + explotion, transform().position());
     HitDamage();
     Explode();

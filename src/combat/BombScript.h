@@ -40,6 +40,10 @@ public:
     };
     // The row for a projectile's name ("(Clone)" is removed); unknown names get the default row.
     static const Settings& SettingsFor(std::string_view objectName);
+
+private:
+    // The explosion: effect, damage, push, debris and sound, then the projectile goes.
+    void Detonate();
 };
 
 }  // namespace tv
