@@ -489,7 +489,7 @@ void GameManager::GameOver(bool isLeft) {
     }
     EventLog::write("end", nullptr,
                     {{"result", isLeft ? "victory" : "defeat"},
-                     {"battle_time", std::round(elapsedTime * 1000) / 1000},
+                     {"battle_time", std::round(double(elapsedTime) * 1000) / 1000},
                      {"kills", kills},
                      {"exp", exp}});
     SetExpTexts();
