@@ -74,6 +74,13 @@ GameObject* BaseScript::base() const {
     return gameObject().parent();
 }
 
+// A stop point released before it started (its base set to go in the scene) must still come back
+// to where it stood, so its place is known from the moment it wakes.
+void BaseScript::Awake() {
+    const Vec3 p = transform().localPosition();
+    mainPos = {p.x, p.y};
+}
+
 void BaseScript::Start() {
     GameObject* b = base();
     if (!b) return;

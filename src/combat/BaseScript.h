@@ -28,6 +28,7 @@ public:
     bool allLeft = true;
     bool allRight = true;
 
+    void Awake() override;
     void Start() override;
     void OnTriggerEnter2D(Collider2D& other) override;
 
