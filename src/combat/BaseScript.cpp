@@ -64,6 +64,14 @@ std::string BaseScript::FlagPictureName(GameObject* flagObject) {
     return picture && picture->sprite ? picture->sprite->name : std::string();
 }
 
+bool BaseScript::ShowsColours(GameObject* flagObject, const std::string& side) {
+    GameManager* gm = GameManager::instance.get();
+    if (!gm || FlagPictureName(flagObject) != flagName(side)) return false;
+    if (gm->LeftFlag != gm->RightFlag) return true;
+    FlagScript* fs = flagObject ? flagObject->GetComponent<FlagScript>() : nullptr;
+    return fs && fs->owner == side;
+}
+
 void BaseScript::SetFlagPicture(GameObject* flagObject, const std::string& country) {
     if (SpriteRenderer* picture = flagPicture(flagObject)) {
         if (SpriteRef s = Sprites::load("Prefabs/flags_style1_small/" + country)) picture->sprite = s;
@@ -103,7 +111,7 @@ void BaseScript::capture(const std::string& side, const char* change) {
     GameObject* f = flag.get();
     if (!f) return;
     // Taking a flag that already shows one's own colours changes nothing.
-    if (FlagPictureName(f) == flagName(side)) return;
+    if (ShowsColours(f, side)) return;
     Invoke(change, kCaptureDelay);
     if (FlagScript* fs = f->GetComponent<FlagScript>()) fs->owner = side;
     if (Animator* anim = f->GetComponent<Animator>()) anim->Play();
@@ -152,13 +160,13 @@ void BaseScript::CheckVictory() {
     if (!gm) return;
     const std::vector<GameObject*> flags = world().FindGameObjectsWithTag("flag");
     for (GameObject* f : flags) {
-        if (FlagPictureName(f) != gm->LeftFlag) {
+        if (!ShowsColours(f, "left")) {
             allLeft = false;
             break;
         }
     }
     for (GameObject* f : flags) {
-        if (FlagPictureName(f) != gm->RightFlag) {
+        if (!ShowsColours(f, "right")) {
             allRight = false;
             break;
         }

@@ -46,6 +46,10 @@ public:
 
     // The name of the picture a flag shows (the first sprite under its "FlagSquare"); empty if none.
     static std::string FlagPictureName(GameObject* flagObject);
+    // Whether the flag shows `side`'s colours: its picture is that side's country. When both sides
+    // fly the same picture (a new player without a country against a nameless enemy), the picture
+    // cannot tell them apart and the flag's owner decides.
+    static bool ShowsColours(GameObject* flagObject, const std::string& side);
     // Shows the country's picture "Prefabs/flags_style1_small/<country>" on the flag.
     static void SetFlagPicture(GameObject* flagObject, const std::string& country);
 

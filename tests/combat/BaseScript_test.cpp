@@ -110,6 +110,26 @@ TEST_F(BaseScriptTest, TakingTheLastFlagWinsThreeSecondsAfterTheContactAndMixedF
     }
 }
 
+// A new player has no country yet and flies "EmptyFlag", like the nameless enemy: the first flag
+// taken must not count every other flag as the player's.
+TEST_F(BaseScriptTest, WithTheSamePictureOnBothSidesTheOwnersDecideTheVictory) {
+    SettingsStore::SetString("PlayerFlag", kRight);
+    gm->LeftFlag = kRight;
+    ASSERT_EQ(gm->LeftFlag, gm->RightFlag);
+    GameObject& first = base(0, kRight);
+    GameObject& second = base(40, kRight);
+    for (GameObject* b : {&first, &second}) b->find("flag")->GetComponent<FlagScript>()->owner = "right";
+    auto& car = unit("vehicle_type1(Clone)", "left", -3.4f, 2, 1);
+    seconds(3.5);
+    EXPECT_EQ(first.find("flag")->GetComponent<FlagScript>()->owner, "left");
+    EXPECT_FALSE(gm->gameOver) << "the other base is still the enemy's";
+    world.Destroy(&car.gameObject());
+    unit("vehicle_type1(Clone)", "left", 36.6f, 2, 1);
+    seconds(3.5);
+    EXPECT_TRUE(gm->gameOver);
+    EXPECT_TRUE(won());
+}
+
 TEST_F(BaseScriptTest, AStopPointThatSawMixedFlagsNeverDeclaresVictory) {
     GameObject& b = base(0, kRight);
     GameObject& other = base(40, kRight);
