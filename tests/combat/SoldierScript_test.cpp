@@ -130,7 +130,7 @@ TEST_F(SoldierTest, PrefabsCarryEachTypesSettingsGunAndParts) {
         EXPECT_TRUE(marker->GetComponent<SpriteRenderer>()->sprite);
 
         for (const char* part : parts) {
-            const GameObject* p = prefab->find(part);
+            const GameObject* p = prefab->find(std::string("Body/") + part);
             ASSERT_NE(p, nullptr) << part;
             ASSERT_NE(p->GetComponent<SpriteRenderer>(), nullptr) << part;
             EXPECT_TRUE(p->GetComponent<SpriteRenderer>()->sprite) << part;

@@ -48,7 +48,10 @@ Conventions used below:
 def soldiers_md(L):
     out = ["## Soldiers\n",
            "Folder `assets/Sprites/Units/Soldiers/soldier_type<N>/`. The root is at the feet (centre of "
-           "the soles); a soldier stands 1.0 tall. Each type has the same nine parts, listed in draw "
+           "the soles); a soldier is drawn 1.0 tall. The soldier prefabs put the parts under a child "
+           "\"Body\" scaled 1.7 (SCALE in `tools/units/soldier_prefabs.py`), so a soldier stands 1.7 "
+           "tall in the battle, the size the battle's health-bar heights and ranges are made for; the "
+           "offsets below are before that scale. Each type has the same nine parts, listed in draw "
            "order (back to front):\n",
            "| order | part | joint at its pivot |", "|---|---|---|"]
     joints = {"arm_back": "far shoulder", "thigh_back": "far hip", "shin_back": "far knee",
