@@ -13,7 +13,8 @@ namespace tv {
 
 struct AppOptions {
     bool headless = false;
-    std::string scene = "LoadingScene";
+    // The battle, until the loading scene and the menus that lead to it exist.
+    std::string scene = "MainScene";
     std::optional<double> seconds;  // of game time
     std::optional<uint64_t> frames;
     std::optional<uint64_t> seed;
