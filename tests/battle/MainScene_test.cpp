@@ -1,5 +1,6 @@
 // The battle scene as data: loaded headless, pressed with the pointer and the back key.
 #include "battle/GameManager.h"
+#include "combat/BaseScript.h"
 
 #include "platform/assets/Assets.h"
 #include "platform/assets/SceneFiles.h"
@@ -180,6 +181,25 @@ TEST_F(MainSceneTest, TheRehearsalEndsTheBattleAndTheBackKeyThenDoesNothing) {
     pressBack();
     EXPECT_FALSE(gm.panelPause->activeSelf());
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.3f);
+}
+
+}  // namespace
+}  // namespace tv
+
+namespace tv {
+namespace {
+
+// The map paints the flags from the countries the controller reads at the start, so the
+// controller must start first.
+TEST_F(MainSceneTest, TheFlagsShowTheStoredCountries) {
+    SettingsStore::SetString("PlayerFlag", "Germany");
+    load();
+    std::vector<std::string> pictures;
+    for (GameObject* flag : world.FindGameObjectsWithTag("flag"))
+        pictures.push_back(BaseScript::FlagPictureName(flag));
+    ASSERT_GE(pictures.size(), 2u);
+    EXPECT_EQ(pictures.front(), "Germany") << "the player's home base";
+    for (size_t i = 1; i < pictures.size(); ++i) EXPECT_EQ(pictures[i], "EmptyFlag") << i;
 }
 
 }  // namespace
