@@ -378,7 +378,7 @@ TEST_F(FactoryTest, MachinesAreNamedPlacedLayeredAndGivenBarsByKind) {
 
 TEST_F(FactoryTest, EnemyMachinesAreMirroredAtTheEnemyHome) {
     struct Case {
-        void (CreateManagerScript::*op)(int);
+        void (*op)(CreateManagerScript&, int);
         int type;
         const char* name;
         Vec2 offset;
@@ -387,29 +387,53 @@ TEST_F(FactoryTest, EnemyMachinesAreMirroredAtTheEnemyHome) {
         bool mirrored;
     };
     const Case cases[] = {
-        {&CreateManagerScript::CreateEnemyVehicle, 1, "vehicle_type1", {9, 0.8f}, "carright", true, true},
-        {&CreateManagerScript::CreateEnemyCannon, 2, "cannon_type2", {15, 0.8f}, "carright", false, true},
-        {&CreateManagerScript::CreateEnemyBallistics,
+        {[](CreateManagerScript& f, int t) { f.CreateEnemyVehicle(t); },
+         1,
+         "vehicle_type1",
+         {9, 0.8f},
+         "carright",
+         true,
+         true},
+        {[](CreateManagerScript& f, int t) { f.CreateEnemyCannon(t); },
+         2,
+         "cannon_type2",
+         {15, 0.8f},
+         "carright",
+         false,
+         true},
+        {[](CreateManagerScript& f, int t) { f.CreateEnemyBallistics(t); },
          3,
          "ballistics_type3",
          {20, 1.6f},
          "carright",
          true,
          true},
-        {&CreateManagerScript::CreateEnemyAirCraft, 5, "aircraft_type5", {10, 7}, "Default", false, true},
-        {&CreateManagerScript::CreateEnemyHelicopter,
+        {[](CreateManagerScript& f, int t) { f.CreateEnemyAirCraft(t); },
+         5,
+         "aircraft_type5",
+         {10, 7},
+         "Default",
+         false,
+         true},
+        {[](CreateManagerScript& f, int t) { f.CreateEnemyHelicopter(t); },
          5,
          "helicopter_type5",
          {15.5f, 15},
          "Default",
          false,
          true},
-        {&CreateManagerScript::CreateEnemyDrone, 4, "drone_type1", {-2, 4.8f}, "Default", false, false},
+        {[](CreateManagerScript& f, int t) { f.CreateEnemyDrone(t); },
+         4,
+         "drone_type1",
+         {-2, 4.8f},
+         "Default",
+         false,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         power->rightCount = 100;
-        (factory->*c.op)(c.type);
+        c.op(*factory, c.type);
         GameObject* unit = world.Find(std::string(c.name) + "(Clone)");
         ASSERT_NE(unit, nullptr);
         EXPECT_EQ(unit->tag(), "right");
