@@ -1,4 +1,5 @@
 #include "combat/BaseScript.h"
+#include "platform/core/Names.h"
 
 #include "battle/GameManager.h"
 #include "combat/FlagScript.h"
@@ -41,10 +42,6 @@ constexpr float kCaptureDelay = 3;
 constexpr float kRearmDelay = 5;
 constexpr float kReleaseRadius = 10;
 constexpr float kEnemyQueueStep = 0.35f;
-
-bool contains(const std::string& s, std::string_view part) {
-    return s.find(part) != std::string::npos;
-}
 
 SpriteRenderer* flagPicture(GameObject* flag) {
     GameObject* square = flag ? flag->find("FlagSquare") : nullptr;

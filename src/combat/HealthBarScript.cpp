@@ -1,4 +1,5 @@
 #include "combat/HealthBarScript.h"
+#include "platform/core/Names.h"
 
 #include "battle/GameManager.h"
 #include "platform/core/EventLog.h"
@@ -61,12 +62,7 @@ const UnitRow* rowFor(std::string_view unitName) {
 
 }  // namespace
 
-std::string HealthBarScript::WithoutClone(std::string_view objectName) {
-    std::string s(objectName);
-    static constexpr std::string_view kClone = "(Clone)";
-    for (size_t at = s.find(kClone); at != std::string::npos; at = s.find(kClone)) s.erase(at, kClone.size());
-    return s;
-}
+std::string HealthBarScript::WithoutClone(std::string_view objectName) { return withoutClone(objectName); }
 
 float HealthBarScript::HealthFor(std::string_view unitName) {
     const UnitRow* row = rowFor(unitName);

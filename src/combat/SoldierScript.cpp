@@ -1,4 +1,5 @@
 #include "combat/SoldierScript.h"
+#include "platform/core/Names.h"
 
 #include "battle/GameManager.h"
 #include "combat/BulletSettings.h"
@@ -61,10 +62,6 @@ constexpr RadioCall kRadioCalls[] = {
     {"Sounds/RadioSounds/radiosound4", 1},
     {"Sounds/RadioSounds/radiosound8", 0.3f},
 };
-
-bool contains(std::string_view s, std::string_view part) {
-    return s.find(part) != std::string_view::npos;
-}
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "flow/CarSound.h"
+#include "platform/core/Names.h"
 
 #include "platform/audio/Audio.h"
 #include "platform/core/GameObject.h"
@@ -22,14 +23,6 @@ namespace {
 
 constexpr std::array<std::string_view, 7> kTanks = {"tank_type1", "tank_type2",   "tank_type3",  "tank_type4",
                                                     "tank_type5", "panzer_type2", "panzer_type4"};
-
-std::string withoutClone(std::string_view name) {
-    std::string out(name);
-    constexpr std::string_view clone = "(Clone)";
-    for (size_t at = out.find(clone); at != std::string::npos; at = out.find(clone))
-        out.erase(at, clone.size());
-    return out;
-}
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "machines/GunScript.h"
+#include "platform/core/Names.h"
 
 #include "battle/GameManager.h"
 #include "effects/ObjectPool.h"
@@ -40,10 +41,6 @@ constexpr ShotSound kShotSounds[] = {
     {"bullet_antitank", "shtantitank", 2, 1},
     {"bullet_panzer1", "shtantitank", 1.5f, 1},
 };
-
-bool contains(const std::string& s, std::string_view part) {
-    return s.find(part) != std::string::npos;
-}
 
 }  // namespace
 
