@@ -352,16 +352,16 @@ TEST_F(AssetsTest, EverySoundLoadsWithSensibleLengthAndLevel) {
         Level l;
         if (extensionOf(file) == ".wav") {
             // Measured on the file's own samples: resampling to the mixer's rate would smooth clipping away.
-            SDL_AudioSpec spec;
+            SDL_AudioSpec audioSpec;
             Uint8* buf = nullptr;
             Uint32 len = 0;
-            if (SDL_LoadWAV(file.string().c_str(), &spec, &buf, &len) == nullptr) {
+            if (SDL_LoadWAV(file.string().c_str(), &audioSpec, &buf, &len) == nullptr) {
                 bad.push_back(name + ": SDL_LoadWAV fails (" + SDL_GetError() + ")");
                 continue;
             }
             SDL_AudioCVT cvt;
-            SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels,
-                              spec.freq);
+            SDL_BuildAudioCVT(&cvt, audioSpec.format, audioSpec.channels, audioSpec.freq, AUDIO_S16SYS, audioSpec.channels,
+                              audioSpec.freq);
             std::vector<Uint8> data(size_t(len) * std::max(1, cvt.len_mult));
             std::copy(buf, buf + len, data.begin());
             SDL_FreeWAV(buf);
@@ -373,7 +373,7 @@ TEST_F(AssetsTest, EverySoundLoadsWithSensibleLengthAndLevel) {
             }
             int bytes = cvt.needed ? cvt.len_cvt : int(len);
             l = measure(reinterpret_cast<const Sint16*>(data.data()), size_t(bytes) / sizeof(Sint16),
-                        spec.channels, spec.freq);
+                        audioSpec.channels, audioSpec.freq);
         }
         Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
         if (chunk == nullptr) {

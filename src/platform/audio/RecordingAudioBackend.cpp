@@ -7,13 +7,13 @@ namespace {
 
 // The length of a WAV file from its header; 0 for anything SDL cannot parse.
 float wavLength(const AudioClip& clip) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec audioSpec;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(clip.file.string().c_str(), &spec, &buf, &len)) return 0;
+    if (!SDL_LoadWAV(clip.file.string().c_str(), &audioSpec, &buf, &len)) return 0;
     SDL_FreeWAV(buf);
-    const int frameBytes = int(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-    return frameBytes > 0 && spec.freq > 0 ? float(len) / float(frameBytes) / float(spec.freq) : 0;
+    const int frameBytes = int(SDL_AUDIO_BITSIZE(audioSpec.format) / 8) * audioSpec.channels;
+    return frameBytes > 0 && audioSpec.freq > 0 ? float(len) / float(frameBytes) / float(audioSpec.freq) : 0;
 }
 
 }  // namespace
