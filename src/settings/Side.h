@@ -1,0 +1,39 @@
+#pragma once
+// The two armies. A unit carries its side as the tag of its root object ("left" is the player,
+// "right" the enemy) and a flag as its `owner` field, which reads "null" until the map sets it;
+// those strings stay the data's, this type is what the code passes around.
+#include "platform/core/GameObject.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace tv {
+
+enum class Side : std::uint8_t { None, Left, Right };
+
+// The tag (or flag owner) a side is written as; Side::None is the flag owner "null".
+constexpr std::string_view SideTag(Side side) {
+    switch (side) {
+        case Side::Left: return "left";
+        case Side::Right: return "right";
+        case Side::None: break;
+    }
+    return "null";
+}
+
+// "left" and "right" name a side; every other text (a flag's "null", "leftflag", "") names none.
+constexpr Side SideFromTag(std::string_view tag) {
+    if (tag == "left") return Side::Left;
+    if (tag == "right") return Side::Right;
+    return Side::None;
+}
+
+constexpr Side Opposite(Side side) {
+    return side == Side::Left ? Side::Right : side == Side::Right ? Side::Left : Side::None;
+}
+
+// The side of a unit's root object, by its tag.
+inline Side SideOf(const GameObject& unit) { return SideFromTag(unit.tag()); }
+
+}  // namespace tv
