@@ -9,7 +9,7 @@ packages=(
   libbox2d-dev libglm-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
   libcurl4-openssl-dev libgtest-dev libgmock-dev libbenchmark-dev
   iso-flags-svg fonts-allerta fonts-bebas-neue fonts-roboto-unhinted
-  xvfb xauth python3
+  xvfb xauth python3 clang-format clang-tidy
 )
 
 missing=()
