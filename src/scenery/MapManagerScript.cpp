@@ -3,6 +3,7 @@
 #include "battle/GameManager.h"
 #include "combat/BaseScript.h"
 #include "combat/FlagScript.h"
+#include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -183,6 +184,8 @@ void MapManagerScript::layPieces() {
         piece.transform().setPosition({cursor + w / 2, kPieceY, 0});
 
         GameObject* base = piece.find("basepref");
+        // Each end of the map is a side's home base: a home piece without one is a broken prefab.
+        TV_ASSERT(base || !home, "home piece {} has no \"basepref\"", piece.name());
         if (i == 0) {
             piece.setTag("firstmap");
             tagHomeFlag(piece, Side::Left);

@@ -65,7 +65,8 @@ std::string withoutComments(const std::string& text) {
 }
 
 int lineAt(const std::string& text, size_t offset) {
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+    return 1 + static_cast<int>(
+                   std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
 }
 
 // The class a call at `offset` belongs to: in a .cpp the latest member function defined at the
@@ -122,7 +123,8 @@ std::vector<fs::path> gameSources() {
         const fs::path& p = entry.path();
         if (!entry.is_regular_file() || (p.extension() != ".cpp" && p.extension() != ".h")) continue;
         const fs::path rel = fs::relative(p, kSourceRoot);
-        if (*rel.begin() == "platform") continue;  // the engine defines these calls, it does not name game steps
+        // The engine defines these calls; it names no game operation.
+        if (*rel.begin() == "platform") continue;
         files.push_back(p);
     }
     std::sort(files.begin(), files.end());
@@ -153,22 +155,30 @@ void PrintTo(const NamedCall& c, std::ostream* os) {
 
 TEST(OperationNames, ScannerFindsEveryLiteralNameAndItsClass) {
     const std::vector<ScanCase> cases = {
-        {"one line, member defined at the line start", false,
+        {"one line, member defined at the line start",
+         false,
          "void PoweBarScript::Start() {\n    InvokeRepeating(\"CalculatePowers\", 0, kPeriod);\n}\n",
          {{2, "InvokeRepeating", "CalculatePowers", "PoweBarScript"}}},
-        {"a call spread over lines, inside a lambda of a later member", false,
+        {"a call spread over lines, inside a lambda of a later member",
+         false,
          "void A::One() {}\n"
          "Task B::Two() {\n  auto f = [this] {\n    Invoke(\n        \"Step\",\n        3);\n  };\n}\n",
          {{4, "Invoke", "Step", "B"}}},
-        {"messages need no class; commented calls and names held in variables are not read", false,
+        {"messages need no class; commented calls and names held in variables are not read",
+         false,
          "void A::One() {\n  // Invoke(\"Gone\", 1);\n  /* SendMessage(\"Gone\"); */\n"
-         "  go.SendMessage(op);\n  bar->SendMessage(\"Damage\", 5);\n  log(\"//\"); BroadcastMessage(\"Die\");\n}\n",
+         "  go.SendMessage(op);\n  bar->SendMessage(\"Damage\", 5);\n  log(\"//\"); "
+         "BroadcastMessage(\"Die\");\n}\n",
          {{5, "SendMessage", "Damage", ""}, {6, "BroadcastMessage", "Die", ""}}},
-        {"a header's inline member belongs to the class opened last", true,
-         "class Base;\nclass Foo : public Behaviour {\n  void Start() override { StartCoroutine(\"Fade\"); }\n};\n",
+        {"a header's inline member belongs to the class opened last",
+         true,
+         "class Base;\nclass Foo : public Behaviour {\n  void Start() override { StartCoroutine(\"Fade\"); "
+         "}\n};\n",
          {{3, "StartCoroutine", "Fade", "Foo"}}},
-        {"the word alone or as part of a longer name is not a call", false,
-         "void A::One() {\n  MyInvoke(\"X\", 1);\n  const char* s = \"Invoke(\\\"Y\\\", 1)\";\n  CancelInvoke();\n}\n",
+        {"the word alone or as part of a longer name is not a call",
+         false,
+         "void A::One() {\n  MyInvoke(\"X\", 1);\n  const char* s = \"Invoke(\\\"Y\\\", 1)\";\n  "
+         "CancelInvoke();\n}\n",
          {}},
     };
     for (const ScanCase& c : cases) {
@@ -187,7 +197,8 @@ TEST(OperationNames, ProblemsAreFoundForUnknownNames) {
         {{1, "InvokeRepeating", "CheckEnemy", "SoldierScript"}, true},
     };
     for (const auto& [call, good] : cases) {
-        EXPECT_EQ(problemWith(call).empty(), good) << call.call << " " << call.name << " in " << call.className;
+        EXPECT_EQ(problemWith(call).empty(), good)
+            << call.call << " " << call.name << " in " << call.className;
     }
 }
 
@@ -199,8 +210,8 @@ TEST(OperationNames, EveryNameCalledInTheGameIsARegisteredOperation) {
         for (const NamedCall& c : findNamedCalls(readAll(file), file.extension() == ".h")) {
             ++checked;
             const std::string problem = problemWith(c);
-            EXPECT_TRUE(problem.empty()) << fs::relative(file, kSourceRoot.parent_path()).string() << ":"
-                                         << c.line << ": " << problem;
+            EXPECT_TRUE(problem.empty())
+                << fs::relative(file, kSourceRoot.parent_path()).string() << ":" << c.line << ": " << problem;
         }
     }
     // The scan has to see the game's own calls, or a broken pattern would pass everything.

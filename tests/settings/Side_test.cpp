@@ -31,7 +31,8 @@ TEST(Side, TextsRoundTripAndAreTheProjectsTagsAndLayers) {
         EXPECT_EQ(Opposite(Opposite(side)), side);
         EXPECT_TRUE(has(tags, SideTag(side))) << SideTag(side);
         EXPECT_TRUE(has(tags, HomeFlagTag(side))) << HomeFlagTag(side);
-        for (SideLayerFamily family : {SideLayerFamily::Soldier, SideLayerFamily::Bullet, SideLayerFamily::BaseBlock}) {
+        for (SideLayerFamily family :
+             {SideLayerFamily::Soldier, SideLayerFamily::Bullet, SideLayerFamily::BaseBlock}) {
             const std::string_view layer = SideLayer(family, side);
             EXPECT_TRUE(has(layers, layer)) << layer;
             EXPECT_NE(layer, SideLayer(family, Opposite(side)));
