@@ -30,6 +30,7 @@ struct NamedCall {
     std::string call;       // "Invoke", "SendMessage", ...
     std::string name;       // the literal first argument
     std::string className;  // the class whose member makes the call; empty if none is seen
+    bool onOther = false;   // called through a pointer or reference to some other component
 };
 
 bool isMessage(const std::string& call) {
@@ -85,7 +86,7 @@ std::string enclosingClass(const std::string& code, size_t offset, bool header) 
 
 std::vector<NamedCall> findNamedCalls(const std::string& text, bool header) {
     static const std::regex call(
-        R"re(\b(Invoke|InvokeRepeating|CancelInvoke|IsInvoking|StartCoroutine|SendMessage|SendMessageUpwards|BroadcastMessage)\s*\(\s*"((?:[^"\\\n]|\\.)*)")re");
+        R"re(((?:->|\.)\s*)?\b(Invoke|InvokeRepeating|CancelInvoke|IsInvoking|StartCoroutine|SendMessage|SendMessageUpwards|BroadcastMessage)\s*\(\s*"((?:[^"\\\n]|\\.)*)")re");
     const std::string code = withoutComments(text);
     std::vector<NamedCall> calls;
     for (auto it = std::sregex_iterator(code.begin(), code.end(), call); it != std::sregex_iterator(); ++it) {
@@ -93,9 +94,10 @@ std::vector<NamedCall> findNamedCalls(const std::string& text, bool header) {
         const size_t at = static_cast<size_t>(m.position(0));
         NamedCall c;
         c.line = lineAt(code, at);
-        c.call = m[1];
-        c.name = m[2];
-        if (!isMessage(c.call)) c.className = enclosingClass(code, at, header);
+        c.call = m[2];
+        c.name = m[3];
+        c.onOther = !isMessage(c.call) && m[1].matched && code.compare(at >= 4 ? at - 4 : 0, 4, "this") != 0;
+        if (!isMessage(c.call) && !c.onOther) c.className = enclosingClass(code, at, header);
         calls.push_back(std::move(c));
     }
     return calls;
@@ -103,7 +105,8 @@ std::vector<NamedCall> findNamedCalls(const std::string& text, bool header) {
 
 // The fault in one call, or an empty text if its name is one the registry knows.
 std::string problemWith(const NamedCall& c) {
-    if (isMessage(c.call)) {
+    // The receiver of a message, or of a step asked of another component, is not known here.
+    if (isMessage(c.call) || c.onOther) {
         for (const tv::TypeInfo* type : tv::TypeRegistry::all()) {
             if (type->findOp(c.name)) return {};
         }
@@ -146,11 +149,13 @@ struct ScanCase {
 };
 
 bool operator==(const NamedCall& a, const NamedCall& b) {
-    return a.line == b.line && a.call == b.call && a.name == b.name && a.className == b.className;
+    return a.line == b.line && a.call == b.call && a.name == b.name && a.className == b.className &&
+           a.onOther == b.onOther;
 }
 
 void PrintTo(const NamedCall& c, std::ostream* os) {
-    *os << c.line << ":" << c.call << "(\"" << c.name << "\") in " << c.className;
+    *os << c.line << ":" << c.call << "(\"" << c.name << "\") in " << c.className
+        << (c.onOther ? " on another" : "");
 }
 
 TEST(OperationNames, ScannerFindsEveryLiteralNameAndItsClass) {
@@ -170,6 +175,13 @@ TEST(OperationNames, ScannerFindsEveryLiteralNameAndItsClass) {
          "  go.SendMessage(op);\n  bar->SendMessage(\"Damage\", 5);\n  log(\"//\"); "
          "BroadcastMessage(\"Die\");\n}\n",
          {{5, "SendMessage", "Damage", ""}, {6, "BroadcastMessage", "Die", ""}}},
+        {"a step asked of another component is that component's, whatever the caller",
+         false,
+         "void A::One() {\n  this->Invoke(\"Mine\", 1);\n  other->Invoke(\"Theirs\", 2);\n"
+         "  bar . IsInvoking(\"Some\");\n}\n",
+         {{2, "Invoke", "Mine", "A", false},
+          {3, "Invoke", "Theirs", "", true},
+          {4, "IsInvoking", "Some", "", true}}},
         {"a header's inline member belongs to the class opened last",
          true,
          "class Base;\nclass Foo : public Behaviour {\n  void Start() override { StartCoroutine(\"Fade\"); "
@@ -195,6 +207,8 @@ TEST(OperationNames, ProblemsAreFoundForUnknownNames) {
         {{1, "Invoke", "RunSoldier", "BaseScript"}, false},  // another class's operation
         {{1, "Invoke", "ReactivateObject", ""}, false},
         {{1, "InvokeRepeating", "CheckEnemy", "SoldierScript"}, true},
+        {{1, "Invoke", "RunSoldier", "", true}, true},  // on another object: any type's operation
+        {{1, "Invoke", "RunSoldeir", "", true}, false},
     };
     for (const auto& [call, good] : cases) {
         EXPECT_EQ(problemWith(call).empty(), good)
