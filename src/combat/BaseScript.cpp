@@ -4,6 +4,7 @@
 #include "battle/GameManager.h"
 #include "combat/FlagScript.h"
 #include "combat/PlayStopScript.h"
+#include "platform/core/Assert.h"
 #include "platform/core/EventLog.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -48,10 +49,15 @@ SpriteRenderer* flagPicture(GameObject* flag) {
     return square ? square->GetComponentInChildren<SpriteRenderer>(true) : nullptr;
 }
 
-std::string flagName(const std::string& side) {
+std::string flagName(Side side) {
     GameManager* gm = GameManager::instance.get();
     if (!gm) return {};
-    return side == "left" ? gm->LeftFlag : gm->RightFlag;
+    return side == Side::Left ? gm->LeftFlag : gm->RightFlag;
+}
+
+// The scheduled step that shows a capture on the flag three seconds after it.
+const char* changeFlagStep(Side side) {
+    return side == Side::Left ? "ChangeFlagLeft" : "ChangeFlagRight";
 }
 
 }  // namespace
@@ -61,12 +67,12 @@ std::string BaseScript::FlagPictureName(GameObject* flagObject) {
     return picture && picture->sprite ? picture->sprite->name : std::string();
 }
 
-bool BaseScript::ShowsColours(GameObject* flagObject, const std::string& side) {
+bool BaseScript::ShowsColours(GameObject* flagObject, Side side) {
     GameManager* gm = GameManager::instance.get();
     if (!gm || FlagPictureName(flagObject) != flagName(side)) return false;
     if (gm->LeftFlag != gm->RightFlag) return true;
     FlagScript* fs = flagObject ? flagObject->GetComponent<FlagScript>() : nullptr;
-    return fs && fs->owner == side;
+    return fs && SideFromTag(fs->owner) == side;
 }
 
 void BaseScript::SetFlagPicture(GameObject* flagObject, const std::string& country) {
@@ -79,6 +85,10 @@ GameObject* BaseScript::base() const {
     return gameObject().parent();
 }
 
+std::string_view BaseScript::StopPointName(Side side) {
+    return side == Side::Left ? "stoppointleft" : "stoppointright";
+}
+
 // A stop point released before it started (its base set to go in the scene) must still come back
 // to where it stood, so its place is known from the moment it wakes.
 void BaseScript::Awake() {
@@ -88,13 +98,14 @@ void BaseScript::Awake() {
 
 void BaseScript::Start() {
     GameObject* b = base();
+    TV_ASSERT(b, "stop point {} is not under a base", gameObject().name());
     if (!b) return;
     flag = b->find("flag");
     targetObjectcanvas = b->find("Canvas");
     if (targetObjectcanvas) targetObjectcanvas->SetActive(false);
     const Vec3 p = transform().localPosition();
     mainPos = {p.x, p.y};
-    leftobject = contains(gameObject().name(), "left");
+    leftobject = contains(gameObject().name(), SideTag(Side::Left));
 }
 
 bool BaseScript::holdsPlayer() const {
@@ -104,15 +115,16 @@ bool BaseScript::holdsPlayer() const {
     return control && !control->isOpen;
 }
 
-void BaseScript::capture(const std::string& side, const char* change) {
+void BaseScript::capture(Side side) {
     GameObject* f = flag.get();
+    TV_ASSERT(f, "the base of stop point {} has no \"flag\" child", gameObject().name());
     if (!f) return;
     // Taking a flag that already shows one's own colours changes nothing.
     if (ShowsColours(f, side)) return;
-    Invoke(change, kCaptureDelay);
-    if (FlagScript* fs = f->GetComponent<FlagScript>()) fs->owner = side;
+    Invoke(changeFlagStep(side), kCaptureDelay);
+    if (FlagScript* fs = f->GetComponent<FlagScript>()) fs->owner = SideTag(side);
     if (Animator* anim = f->GetComponent<Animator>()) anim->Play();
-    EventLog::write("flag_owner", f, {{"owner", side}});
+    EventLog::write("flag_owner", f, {{"owner", std::string(SideTag(side))}});
 }
 
 void BaseScript::OnTriggerEnter2D(Collider2D& other) {
@@ -121,35 +133,36 @@ void BaseScript::OnTriggerEnter2D(Collider2D& other) {
     if (!contains(name, "type")) return;
     const bool vehicle = contains(name, "vehicle");
 
-    if (unit.CompareTag("left") && leftobject) {
+    const Side side = SideOf(unit);
+    if (side == Side::Left && leftobject) {
         if (!vehicle && holdsPlayer()) {
             unit.SendMessage("StopOrder");
             if (targetObjectcanvas) targetObjectcanvas->SetActive(true);
             // The next unit stops one body behind this one.
             transform().Translate({-other.bounds().size.x, 0, 0});
         }
-        capture("left", "ChangeFlagLeft");
-    } else if (unit.CompareTag("right") && !leftobject) {
+        capture(Side::Left);
+    } else if (side == Side::Right && !leftobject) {
         rightTouched = true;
         if (!vehicle) unit.SendMessage("StopOrder");
         transform().Translate({kEnemyQueueStep, 0, 0});
-        capture("right", "ChangeFlagRight");
+        capture(Side::Right);
     }
 }
 
-void BaseScript::changeFlag(const std::string& side) {
-    if (GameObject* b = base()) b->setLayer(side == "left" ? "baseblockleft" : "baseblockright");
+void BaseScript::changeFlag(Side side) {
+    if (GameObject* b = base()) b->setLayer(SideLayer(SideLayerFamily::BaseBlock, side));
     SetFlagPicture(flag.get(), flagName(side));
     EventLog::write("flag_picture", flag.get(), {{"picture", FlagPictureName(flag.get())}});
     CheckVictory();
 }
 
 void BaseScript::ChangeFlagLeft() {
-    changeFlag("left");
+    changeFlag(Side::Left);
 }
 
 void BaseScript::ChangeFlagRight() {
-    changeFlag("right");
+    changeFlag(Side::Right);
 }
 
 void BaseScript::CheckVictory() {
@@ -157,13 +170,13 @@ void BaseScript::CheckVictory() {
     if (!gm) return;
     const std::vector<GameObject*> flags = world().FindGameObjectsWithTag("flag");
     for (GameObject* f : flags) {
-        if (!ShowsColours(f, "left")) {
+        if (!ShowsColours(f, Side::Left)) {
             allLeft = false;
             break;
         }
     }
     for (GameObject* f : flags) {
-        if (!ShowsColours(f, "right")) {
+        if (!ShowsColours(f, Side::Right)) {
             allRight = false;
             break;
         }
@@ -178,10 +191,10 @@ void BaseScript::CheckVictory() {
 void BaseScript::RunSoldiers() {
     GameObject* b = base();
     if (!b) return;
-    targetObject = b->find("stoppointleft");
-    targetObject2 = b->find("stoppointright");
+    targetObject = b->find(StopPointName(Side::Left));
+    targetObject2 = b->find(StopPointName(Side::Right));
     targetObjectcanvas = b->find("Canvas");
-    if (gameObject().name() == "stoppointright") targetTag = "right";
+    if (gameObject().name() == StopPointName(Side::Right)) targetTag = SideTag(Side::Right);
 
     DeactivateObject();
     Invoke("ReactivateObject", kRearmDelay);

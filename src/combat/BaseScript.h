@@ -5,8 +5,10 @@
 // the victory check run.
 #include "platform/core/Component.h"
 #include "platform/core/Types.h"
+#include "settings/Side.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tv {
@@ -23,7 +25,7 @@ public:
     bool rightTouched = false;
     Ref<GameObject> flag;
     std::vector<Ref<Collider2D>> colliders;
-    std::string targetTag = "left";
+    std::string targetTag{SideTag(Side::Left)};
     // Cleared for good the first time a check of this stop point sees a flag of other colours.
     bool allLeft = true;
     bool allRight = true;
@@ -43,20 +45,22 @@ public:
 
     // The base ("basepref") this stop point belongs to.
     GameObject* base() const;
+    // The child of a base where `side`'s units stop: "stoppointleft" or "stoppointright".
+    static std::string_view StopPointName(Side side);
 
     // The name of the picture a flag shows (the first sprite under its "FlagSquare"); empty if none.
     static std::string FlagPictureName(GameObject* flagObject);
     // Whether the flag shows `side`'s colours: its picture is that side's country. When both sides
     // fly the same picture (a new player without a country against a nameless enemy), the picture
     // cannot tell them apart and the flag's owner decides.
-    static bool ShowsColours(GameObject* flagObject, const std::string& side);
+    static bool ShowsColours(GameObject* flagObject, Side side);
     // Shows the country's picture "Prefabs/flags_style1_small/<country>" on the flag.
     static void SetFlagPicture(GameObject* flagObject, const std::string& country);
 
 private:
     bool holdsPlayer() const;
-    void capture(const std::string& side, const char* change);
-    void changeFlag(const std::string& side);
+    void capture(Side side);
+    void changeFlag(Side side);
 };
 
 }  // namespace tv

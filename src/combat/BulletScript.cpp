@@ -10,6 +10,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "settings/Side.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,7 +38,7 @@ constexpr float kSoundVolume = 2;
 constexpr float kPushBelow = 1;  // the push comes from under the blast, so bodies fly up and out
 
 bool isUnitSide(const GameObject& go) {
-    return go.CompareTag("left") || go.CompareTag("right");
+    return SideOf(go) != Side::None;
 }
 
 }  // namespace

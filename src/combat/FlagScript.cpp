@@ -3,6 +3,7 @@
 #include "battle/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider2D.h"
+#include "settings/Side.h"
 
 namespace tv {
 
@@ -14,14 +15,10 @@ TV_REFLECT(FlagScript) {
 void FlagScript::OnTriggerEnter2D(Collider2D& other) {
     GameObject& unit = other.gameObject();
     if (gameFinish || unit.name().find("soldier") == std::string::npos) return;
-    GameManager* gm = GameManager::instance.get();
-    if (gameObject().CompareTag("rightflag") && unit.CompareTag("left")) {
-        gameFinish = true;
-        if (gm) gm->GameOver(true);
-    } else if (gameObject().CompareTag("leftflag") && unit.CompareTag("right")) {
-        gameFinish = true;
-        if (gm) gm->GameOver(false);
-    }
+    const Side home = SideOfHomeFlag(gameObject().tag());
+    if (home == Side::None || SideOf(unit) != Opposite(home)) return;
+    gameFinish = true;
+    if (GameManager* gm = GameManager::instance.get()) gm->GameOver(home == Side::Right);
 }
 
 }  // namespace tv

@@ -2,11 +2,13 @@
 #include "platform/core/Names.h"
 
 #include "battle/GameManager.h"
+#include "platform/core/Assert.h"
 #include "platform/core/EventLog.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/ui/Image.h"
+#include "settings/Side.h"
 
 #include <string>
 #include <unordered_map>
@@ -86,9 +88,10 @@ void HealthBarScript::Start() {
     GameObject* unit = gameObject().parent();
     GetHealthValue();
     if (GameObject* fill = gameObject().find("Canvas/Image")) img = fill->GetComponent<Image>();
+    TV_ASSERT(img, "health bar {} has no \"Canvas/Image\" with an Image", gameObject().name());
     Health = HealthVal;
     transform().setRotation(Quat{1, 0, 0, 0});
-    ResetHealthBar(unit && unit->CompareTag("left"));
+    ResetHealthBar(unit && SideOf(*unit) == Side::Left);
     transform().setLocalPosition(GetHealthPosition(unit ? unit->name() : std::string()));
     // Set the scale with no parent in between, so the bar has one world size on every unit,
     // mirrored ones included.
@@ -137,16 +140,16 @@ void HealthBarScript::Damage(int hitVal) {
     // Marked before the unit hears of it, so a hit that arrives while it dies finds the bar done.
     fin = true;
     GameManager* gm = GameManager::instance.get();
-    const std::string& side = unit->tag();
-    if (side == "left") {
+    const Side side = SideOf(*unit);
+    if (side == Side::Left) {
         if (gm) gm->LeftLoss.push_back(unit->name());
-    } else if (side == "right") {
+    } else if (side == Side::Right) {
         if (gm) gm->RightLoss.push_back(unit->name());
     } else {
         log::warn("combat", "{} tag degeri icermiyor. Healtbarscript st 56", unit->name());
     }
-    if (gm) gm->AddDestroyerUnit(unit->name(), side);
-    const char* killer = side == "left" ? "right" : side == "right" ? "left" : "none";
+    if (gm) gm->AddDestroyerUnit(unit->name(), unit->tag());
+    const std::string killer = side == Side::None ? "none" : std::string(SideTag(Opposite(side)));
     EventLog::write("death", unit, {{"killer", killer}});
     unit->SendMessage("Die");
 }

@@ -2,6 +2,7 @@
 
 #include "battle/GameManager.h"
 #include "combat/BaseScript.h"
+#include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Sprite.h"
 #include "platform/store/SettingsStore.h"
@@ -26,7 +27,7 @@ constexpr float kRunRepeat = 5;
 // The base holding this button: the nearest ancestor with a left stop point.
 GameObject* baseOf(GameObject& go) {
     for (GameObject* g = go.parent(); g; g = g->parent()) {
-        if (g->find("stoppointleft")) return g;
+        if (g->find(BaseScript::StopPointName(Side::Left))) return g;
     }
     return nullptr;
 }
@@ -46,7 +47,9 @@ void PlayStopScript::Start() {
         });
     }
     // Found before the first state is shown, so that a button set to go releases at once.
-    if (GameObject* base = baseOf(gameObject())) baseObject = base->find("stoppointleft");
+    GameObject* base = baseOf(gameObject());
+    TV_ASSERT(base, "go/hold button {} is not on a base with a left stop point", gameObject().name());
+    if (base) baseObject = base->find(BaseScript::StopPointName(Side::Left));
     ToggleState();
     InvokeRepeating("OrderRun", kRunRepeat, kRunRepeat);
 }

@@ -9,6 +9,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Types.h"
+#include "settings/Side.h"
 
 #include <string>
 #include <string_view>
@@ -62,7 +63,7 @@ public:
     void Die();
     void LaunchBomb(float distance);
 
-    bool isLeft() const { return gameObject().CompareTag("left"); }
+    bool isLeft() const { return SideOf(gameObject()) == Side::Left; }
     // The prefab whose settings a soldier of this name takes: types 1 and 2 are tested first,
     // then 3 to 6; every other name keeps its own settings (empty result).
     static std::string SettingsPrefabFor(std::string_view objectName);

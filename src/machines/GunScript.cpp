@@ -7,6 +7,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
+#include "settings/Side.h"
 
 #include <string_view>
 
@@ -56,7 +57,7 @@ int GunScript::LimitFor(const std::string& ownerName) {
 
 void GunScript::Start() {
     GameObject* top = &gameObject();
-    while (top->parent() && !top->CompareTag("left") && !top->CompareTag("right")) top = top->parent();
+    while (top->parent() && SideOf(*top) == Side::None) top = top->parent();
     topParent = top;
     parentTag = top->tag();
     bulletPref = bulletName.empty() ? nullptr : Assets::LoadPrefab(kBulletFolder + bulletName);
@@ -72,7 +73,7 @@ void GunScript::OnDisable() {
 }
 
 AudioClipPtr GunScript::GetAudioClip() {
-    const bool left = topParent && topParent->CompareTag("left");
+    const bool left = topParent && SideOf(*topParent) == Side::Left;
     for (const ShotSound& s : kShotSounds) {
         if (bulletName != s.bullet) continue;
         volume = left ? s.leftVolume : s.rightVolume;
@@ -97,7 +98,9 @@ Task GunScript::Burst() {
             GameObject& shot =
                 world().Instantiate(*bulletPref, transform().position(), transform().rotation());
             bullet = &shot;
-            GameManager::SetLayer(&shot, parentTag == "left" ? "bulletleft" : "bulletright");
+            // A gun under no side's unit fires the enemy's bullets.
+            const Side side = SideFromTag(parentTag) == Side::Left ? Side::Left : Side::Right;
+            GameManager::SetLayer(&shot, std::string(SideLayer(SideLayerFamily::Bullet, side)));
             if (aSource) {
                 aSource->Stop();
                 if (aClip) aSource->PlayOneShot(aClip, volume > 1 ? 1.0f : volume);

@@ -4,6 +4,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "power/PowerScript.h"
+#include "settings/Side.h"
 
 #include <limits>
 
@@ -28,8 +29,8 @@ void PoweBarScript::Update() {
 }
 
 void PoweBarScript::CalculatePowers() {
-    const auto left = world().FindGameObjectsWithTag("left");
-    const auto right = world().FindGameObjectsWithTag("right");
+    const auto left = world().FindGameObjectsWithTag(SideTag(Side::Left));
+    const auto right = world().FindGameObjectsWithTag(SideTag(Side::Right));
     leftObjects.assign(left.begin(), left.end());
     rightObjects.assign(right.begin(), right.end());
     leftCount = static_cast<int>(left.size());

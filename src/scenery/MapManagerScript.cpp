@@ -3,6 +3,7 @@
 #include "battle/GameManager.h"
 #include "combat/BaseScript.h"
 #include "combat/FlagScript.h"
+#include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -10,6 +11,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/store/SettingsStore.h"
 #include "scenery/CreateBasesScript.h"
+#include "settings/Side.h"
 
 namespace tv {
 
@@ -73,15 +75,15 @@ SpriteRenderer* firstSprite(GameObject* g) {
     return g ? g->GetComponentInChildren<SpriteRenderer>(true) : nullptr;
 }
 
-void setOwner(GameObject* base, const char* side) {
+void setOwner(GameObject* base, Side side) {
     GameObject* flag = base ? base->find("flag") : nullptr;
-    if (FlagScript* fs = flag ? flag->GetComponent<FlagScript>() : nullptr) fs->owner = side;
+    if (FlagScript* fs = flag ? flag->GetComponent<FlagScript>() : nullptr) fs->owner = SideTag(side);
 }
 
 // A home piece carries the home flag whose touch wins the battle; which side's it is depends on
 // the end of the map the piece was laid at.
-void tagHomeFlag(GameObject& piece, const char* tag) {
-    if (GameObject* home = piece.find("HomeFlag")) home->setTag(tag);
+void tagHomeFlag(GameObject& piece, Side side) {
+    if (GameObject* home = piece.find("HomeFlag")) home->setTag(std::string(HomeFlagTag(side)));
 }
 
 // The camera's drag control is written by name: it belongs to the camera, which this folder does
@@ -182,12 +184,14 @@ void MapManagerScript::layPieces() {
         piece.transform().setPosition({cursor + w / 2, kPieceY, 0});
 
         GameObject* base = piece.find("basepref");
+        // Each end of the map is a side's home base: a home piece without one is a broken prefab.
+        TV_ASSERT(base || !home, "home piece {} has no \"basepref\"", piece.name());
         if (i == 0) {
             piece.setTag("firstmap");
-            tagHomeFlag(piece, "leftflag");
+            tagHomeFlag(piece, Side::Left);
             if (base) {
                 // Only the base itself changes layer: its stop points and flag stay where units meet them.
-                base->setLayer("baseblockleft");
+                base->setLayer(SideLayer(SideLayerFamily::BaseBlock, Side::Left));
                 base->transform().setLocalPosition({basepos, base->transform().localPosition().y, 0});
                 if (Camera* cam = Camera::main()) {
                     Transform& t = cam->gameObject().transform();
@@ -195,18 +199,18 @@ void MapManagerScript::layPieces() {
                     t.setPosition({base->transform().position().x, p.y, p.z});
                 }
             }
-            setOwner(base, "left");
+            setOwner(base, Side::Left);
         } else if (i == mapsize - 1) {
             piece.setTag("lastmap");
-            tagHomeFlag(piece, "rightflag");
+            tagHomeFlag(piece, Side::Right);
             if (base) {
-                base->setLayer("baseblockright");
+                base->setLayer(SideLayer(SideLayerFamily::BaseBlock, Side::Right));
                 base->transform().setLocalPosition({-basepos, base->transform().localPosition().y, 0});
                 if (GameObject* button = base->find("Canvas 2")) button->SetActive(false);
             }
-            setOwner(base, "right");
+            setOwner(base, Side::Right);
         } else {
-            setOwner(base, "right");
+            setOwner(base, Side::Right);
         }
         cursor += w - 1;  // neighbouring pieces overlap by one unit
     }
