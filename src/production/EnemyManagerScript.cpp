@@ -8,6 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/store/SettingsStore.h"
 #include "production/CreateManagerScript.h"
+#include "settings/table/Units.h"
 
 #include <array>
 #include <charconv>
@@ -35,16 +36,6 @@ constexpr std::array<LevelCode, 35> kSupportCodes = {{
 
 // From this level on the enemy opens with its chains at once and supports come every 3 to 9 s.
 constexpr int kFastLevel = 85;
-
-// The stored item names of the versus army, by kind number.
-constexpr std::array<std::pair<const char*, int>, 8> kItemKinds = {{{"Soldier", 1},
-                                                                    {"Vehicle", 2},
-                                                                    {"Cannon", 3},
-                                                                    {"Panzer", 4},
-                                                                    {"Tank", 5},
-                                                                    {"Helicopter", 6},
-                                                                    {"Aircraft", 7},
-                                                                    {"Ballistics", 8}}};
 
 int parseInt(std::string_view s) {
     int n = 0;
@@ -128,17 +119,10 @@ void EnemyManagerScript::AddUnits(int level) {
 }
 
 std::string EnemyManagerScript::CodeFor(const std::string& itemName) {
-    const auto sep = itemName.find("_Type");
-    if (sep == std::string::npos) return {};
-    const std::string kind = itemName.substr(0, sep);
-    const int type = parseInt(std::string_view(itemName).substr(sep + 5));
-    for (const auto& [name, number] : kItemKinds) {
-        if (kind != name) continue;
-        const int last = number == 1 ? 6 : 5;
-        if (type < 1 || type > last) return {};
-        return std::to_string(number) + "-" + std::to_string(type);
-    }
-    return {};
+    const UnitRow* row = FindItem(itemName);
+    const int kind = row ? KindRow(row->kind).enemyCode : 0;
+    if (kind == 0) return {};
+    return std::to_string(kind) + "-" + std::to_string(row->type);
 }
 
 void EnemyManagerScript::AddVSUnits() {
@@ -197,35 +181,15 @@ void EnemyManagerScript::CreateSupport() {
         log::warn("production", "typeno farklı geldi ve random ile duzeltildi: {}", typeNo);
         typeNo = Random::Range(1, 4);
     }
-    switch (rndSayi2) {
-        case 2:
-            CreateVehicle();
-            break;
-        case 3:
-            CreateCannon();
-            break;
-        case 4:
-            CreatePanzer();
-            break;
-        case 5:
-            CreateTank();
-            break;
-        case 6:
-            CreateHelicopter();
-            break;
-        case 7:
-            CreateAirCraft();
-            break;
-        case 8:
-            CreateBallistics();
-            break;
-        default:
-            break;
-    }
+    // Soldiers come by their own chain; a support code names a machine kind.
+    const UnitKindRow* kind = FindKindByEnemyCode(rndSayi2);
+    if (kind && kind->kind != UnitKind::Soldier) produceKind(kind->kind);
 }
 
-void EnemyManagerScript::produceKind(const char* step, void (CreateManagerScript::*create)(int)) {
-    if (CreateManagerScript* f = factory()) (f->*create)(typeNo);
+void EnemyManagerScript::produceKind(UnitKind kind) {
+    if (CreateManagerScript* f = factory()) f->CreateEnemyMachine(kind, typeNo);
+    // The kind's step has the name of the factory's player operation ("CreateVehicle").
+    const std::string step(KindRow(kind).createOp);
     CancelInvoke(step);
     const float first = float(Random::Range(5, 29));
     const float period = float(Random::Range(5, 29));
@@ -233,25 +197,25 @@ void EnemyManagerScript::produceKind(const char* step, void (CreateManagerScript
 }
 
 void EnemyManagerScript::CreateVehicle() {
-    produceKind("CreateVehicle", &CreateManagerScript::CreateEnemyVehicle);
+    produceKind(UnitKind::Vehicle);
 }
 void EnemyManagerScript::CreateCannon() {
-    produceKind("CreateCannon", &CreateManagerScript::CreateEnemyCannon);
+    produceKind(UnitKind::Cannon);
 }
 void EnemyManagerScript::CreatePanzer() {
-    produceKind("CreatePanzer", &CreateManagerScript::CreateEnemyPanzer);
+    produceKind(UnitKind::Panzer);
 }
 void EnemyManagerScript::CreateTank() {
-    produceKind("CreateTank", &CreateManagerScript::CreateEnemyTank);
+    produceKind(UnitKind::Tank);
 }
 void EnemyManagerScript::CreateHelicopter() {
-    produceKind("CreateHelicopter", &CreateManagerScript::CreateEnemyHelicopter);
+    produceKind(UnitKind::Helicopter);
 }
 void EnemyManagerScript::CreateAirCraft() {
-    produceKind("CreateAirCraft", &CreateManagerScript::CreateEnemyAirCraft);
+    produceKind(UnitKind::Aircraft);
 }
 void EnemyManagerScript::CreateBallistics() {
-    produceKind("CreateBallistics", &CreateManagerScript::CreateEnemyBallistics);
+    produceKind(UnitKind::Ballistics);
 }
 
 void EnemyManagerScript::OrderRun() {

@@ -14,6 +14,7 @@
 #include "power/FillButtonScript.h"
 #include "power/PowerScript.h"
 #include "production/UnitAssets.h"
+#include "settings/table/Units.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
