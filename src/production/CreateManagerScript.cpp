@@ -35,6 +35,7 @@ GameObject* selectedElement() {
 
 bool charge(const std::string& unitName, bool isLeft) {
     PowerScript* power = PowerScript::instance.get();
+    TV_ASSERT(power, "the battle scene holds no power pool to pay for {}", unitName);
     return power && power->PowerDown(unitName, isLeft);
 }
 
@@ -162,11 +163,7 @@ GameObject* CreateManagerScript::spawnUnit(const std::string& path, Vec3 pos, Qu
 void CreateManagerScript::placeSquad(bool isLeft) {
     GameObject& team = world().CreateGameObject("SoldierTeam");
     // Only the player's squads go under the pool; the enemy's stay at the top of the scene.
-    if (isLeft) {
-        ObjectPool* pool = ObjectPool::Instance();
-        TV_ASSERT(pool, "the battle scene holds no object pool");
-        if (pool) team.setParent(&pool->gameObject());
-    }
+    if (isLeft) team.setParent(&ObjectPool::Instance()->gameObject());
     const Vec3 base = isLeft ? firstmappos : lastmappos;
     const float startX = isLeft ? createPosLeft : createPosRight;
     const Quat facing = isLeft ? Quat{1, 0, 0, 0} : Transform::quatFromEuler({0, 180, 0});
