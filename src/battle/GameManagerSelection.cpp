@@ -1,5 +1,7 @@
 #include "battle/GameManager.h"
 
+#include "battle/BattleState.h"
+
 #include "platform/audio/AudioSource.h"
 
 #include "platform/core/GameObject.h"
@@ -38,9 +40,7 @@ void GameManager::StopOrder() {
 }
 
 void GameManager::SetLayer(GameObject* go, const std::string& layerName) {
-    if (!go) return;
-    go->setLayer(std::string_view(layerName));
-    for (GameObject* child : go->children()) SetLayer(child, layerName);
+    SetLayerTree(go, layerName);
 }
 
 void GameManager::DestroyObject(GameObject* go) {

@@ -1,5 +1,6 @@
 #include "production/CreateManagerScript.h"
 
+#include "battle/BattleState.h"
 #include "battle/GameManager.h"
 #include "combat/FlagScript.h"
 #include "effects/ObjectPool.h"
@@ -37,10 +38,6 @@ bool charge(const std::string& unitName, bool isLeft) {
     PowerScript* power = PowerScript::instance.get();
     TV_ASSERT(power, "the battle scene holds no power pool to pay for {}", unitName);
     return power && power->PowerDown(unitName, isLeft);
-}
-
-bool battleOver() {
-    return GameManager::instance && GameManager::instance->gameOver;
 }
 
 std::string soldierName(int type) {
@@ -142,7 +139,7 @@ float CreateManagerScript::GetCreatePosX(bool isLeft) const {
 }
 
 void CreateManagerScript::SetLayer(GameObject* go, const std::string& layerName) {
-    GameManager::SetLayer(go, layerName);
+    SetLayerTree(go, layerName);
 }
 
 GameObject* CreateManagerScript::spawnUnit(const std::string& path, Vec3 pos, Quat rot, Side side,
@@ -209,7 +206,7 @@ void CreateManagerScript::CreateSoldier(int type) {
 }
 
 void CreateManagerScript::CreateEnemySoldier(int soldiertype) {
-    if (battleOver()) return;
+    if (BattleOver()) return;
     ensureMap();
     createPosRight = isDrop ? tmpPosX : GetCreatePosX(false) + 6;
     soldiername = soldierName(soldiertype);
@@ -237,7 +234,7 @@ void CreateManagerScript::createMachine(Kind kind, int type) {
 }
 
 void CreateManagerScript::CreateEnemyMachine(Kind kind, int type) {
-    if (battleOver()) return;
+    if (BattleOver()) return;
     ensureMap();
     const KindInfo& info = Info(kind);
     if (const UnitRow* row = FindUnit(kind, kind == Kind::Drone ? 1 : type))

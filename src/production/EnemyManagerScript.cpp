@@ -1,6 +1,6 @@
 #include "production/EnemyManagerScript.h"
 
-#include "battle/GameManager.h"
+#include "battle/BattleState.h"
 #include "combat/BaseScript.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -49,15 +49,6 @@ std::pair<int, int> splitCode(const std::string& code) {
     if (dash == std::string::npos) return {parseInt(code), 0};
     return {parseInt(std::string_view(code).substr(0, dash)),
             parseInt(std::string_view(code).substr(dash + 1))};
-}
-
-bool battleHalted() {
-    const GameManager* gm = GameManager::instance.get();
-    return gm && (gm->gameOver || gm->enemyStop);
-}
-
-float enemyPower() {
-    return GameManager::instance ? GameManager::instance->rightPower : 0;
 }
 
 }  // namespace
@@ -137,7 +128,7 @@ void EnemyManagerScript::AddVSEnemyUnits(const std::string& unitName) {
 }
 
 void EnemyManagerScript::CreateSoldier() {
-    if (enemyPower() < 20 || soldiers.empty()) return;
+    if (EnemyPower() < 20 || soldiers.empty()) return;
     const int k = Random::Range(0, 2);
     randomNumber = Random::Range(0, int(soldiers.size()) - 1);
     if (k != 0 && !versus_) {
@@ -156,20 +147,20 @@ void EnemyManagerScript::CreateSoldier() {
 }
 
 void EnemyManagerScript::OrderSoldier() {
-    if (battleHalted()) return;  // the chain ends for good
+    if (EnemyHalted()) return;  // the chain ends for good
     CreateSoldier();
     Invoke("OrderSoldier", Random::Range(0, 2) == 0 ? 20.0f : Random::Range(2.0f, 6.0f));
 }
 
 void EnemyManagerScript::OrderSupport() {
-    if (battleHalted()) return;
+    if (EnemyHalted()) return;
     CreateSupport();
     Invoke("OrderSupport",
            level_ >= kFastLevel ? Random::Range(3.0f, 9.0f) : Random::Range(8.0f, 25.0f - difficultyVal));
 }
 
 void EnemyManagerScript::CreateSupport() {
-    if (enemyPower() < 20 || supports.empty()) return;
+    if (EnemyPower() < 20 || supports.empty()) return;
     randomNumber = Random::Range(0, int(supports.size()) - 1);
     if (randomNumber < 0 || randomNumber >= int(supports.size())) {
         log::warn("production", "Invalid randomNumber for supports list.");
