@@ -2,6 +2,7 @@
 
 #include "battle/BattleState.h"
 #include "combat/BaseScript.h"
+#include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -94,7 +95,9 @@ CreateManagerScript* EnemyManagerScript::factory() const {
     if (createManager) {
         if (auto* f = createManager->GetComponent<CreateManagerScript>()) return f;
     }
-    return CreateManagerScript::instance.get();
+    CreateManagerScript* f = CreateManagerScript::instance.get();
+    TV_ASSERT(f, "the battle scene holds no unit factory for the enemy command");
+    return f;
 }
 
 void EnemyManagerScript::AddSoldierUnits(int level) {
