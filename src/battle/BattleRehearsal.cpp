@@ -2,6 +2,7 @@
 
 #include "battle/GameManager.h"
 #include "platform/store/SettingsStore.h"
+#include "settings/Side.h"
 
 namespace tv {
 
@@ -23,8 +24,9 @@ void BattleRehearsal::Rehearse() {
                                  "vehicle_type2(Clone)",   "panzer_type1(Clone)",  "tank_type3(Clone)",
                                  "helicopter_type2(Clone)"};
     const char* playerLosses[] = {"soldier_type1(Clone)", "soldier_type2(Clone)", "vehicle_type1(Clone)"};
-    for (const char* name : enemyLosses) gm->AddDestroyerUnit(name, "right");
-    for (const char* name : playerLosses) gm->AddDestroyerUnit(name, "left");
+    const std::string enemy(SideTag(Side::Right)), player(SideTag(Side::Left));
+    for (const char* name : enemyLosses) gm->AddDestroyerUnit(name, enemy);
+    for (const char* name : playerLosses) gm->AddDestroyerUnit(name, player);
     gm->GameOver(mode_ == "victory");
 }
 

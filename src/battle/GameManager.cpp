@@ -1,60 +1,27 @@
 #include "battle/GameManager.h"
 
-#include "platform/audio/Audio.h"
-#include "platform/audio/AudioListener.h"
+#include "battle/BattleUi.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/EventLog.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "settings/GameSettings.h"
+#include "settings/table/Units.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
-#include <cmath>
 
 namespace tv {
 
+using namespace battle;
+
 namespace {
-
-constexpr const char* kFlagFolder = "Prefabs/flags_style1_small/";
-
-bool shown(const Ref<GameObject>& go) {
-    return go && go->activeSelf();
-}
-
-void setShown(const Ref<GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
-
-void sendToTagged(std::string_view tag, std::string_view message) {
-    if (GameObject* go = World::current().FindWithTag(tag)) go->SendMessage(message);
-}
-
-void setText(GameObject* go, const std::string& value) {
-    if (!go) return;
-    if (Text* t = go->GetComponent<Text>()) t->text = value;
-}
-
-void setText(const Ref<Text>& t, const std::string& value) {
-    if (t) t->text = value;
-}
-
-void setFlagImage(GameObject* go, const std::string& country) {
-    if (!go) return;
-    if (Image* img = go->GetComponent<Image>()) img->sprite = Sprites::load(kFlagFolder + country);
-}
 
 // The banner's two flags: the player's country and the enemy's.
 void setVersusFlags(const Ref<GameObject>& banner, const std::string& enemy) {
@@ -63,130 +30,14 @@ void setVersusFlags(const Ref<GameObject>& banner, const std::string& enemy) {
     setFlagImage(banner->find("ImageFlagRight"), enemy);
 }
 
-// The camera follower belongs to the camera subsystem, which builds on this one; until the
-// controller can call it directly it is found by its registered type on the main camera. No
-// follower (a scene without one, or a build without the camera) means no camera steps at all.
-Behaviour* cameraFollower() {
-    const TypeInfo* type = TypeRegistry::find("CameraFollow");
-    Camera* cam = Camera::main();
-    if (!type || !cam) return nullptr;
-    return dynamic_cast<Behaviour*>(cam->gameObject().GetComponent(*type));
-}
-
-// Makes the follower chase `go`: its "target" field is set through the type's data reader, the
-// only way into a component this layer cannot name.
-class OneObjectContext final : public LoadContext {
-public:
-    explicit OneObjectContext(GameObject* go) : go_(go) {}
-    GameObject* findInFile(std::string_view) override { return go_; }
-    GameObject* prefab(std::string_view) override { return nullptr; }
-
-private:
-    GameObject* go_;
-};
-
-void followCam(GameObject* go) {
-    Behaviour* follower = cameraFollower();
-    if (!follower || !go) return;
-    if (const FieldInfo* target = follower->typeInfo().findField("target")) {
-        OneObjectContext ctx(go);
-        target->read(*follower, nlohmann::json{{"ref", go->name()}}, ctx);
-    }
-}
-
-void setFollowerEnabled(bool on) {
-    if (Behaviour* follower = cameraFollower()) follower->setEnabled(on);
-}
-
-// The unit of a side on the ground band (y < 0) farthest from or nearest to `point`, by distance
-// in the x-y plane. Ties go as in a stable ascending order: the last of the farthest, the first of
-// the nearest.
-GameObject* frontUnit(const World& world, std::string_view tag, Vec2 point, bool farthest) {
-    GameObject* best = nullptr;
-    float bestDistance = 0;
-    for (GameObject* go : world.FindGameObjectsWithTag(tag)) {
-        const Vec3 p = go->transform().position();
-        if (p.y >= 0) continue;
-        const float d = glm::distance(Vec2(p.x, p.y), point);
-        if (!best || (farthest ? d >= bestDistance : d < bestDistance)) {
-            best = go;
-            bestDistance = d;
-        }
-    }
-    return best;
-}
-
-// The slot action table: an item name's family, the factory's operation and the number its
-// first type passes.
-struct SlotAction {
-    const char* prefix;
-    const char* op;
-    int count;
-    int firstNumber;
-};
-constexpr SlotAction kSlotActions[] = {
-    {"Soldier_Type", "CreateSoldier", 6, 1},       {"Vehicle_Type", "CreateVehicle", 5, 1},
-    {"Panzer_Type", "CreatePanzer", 5, 1},         {"Tank_Type", "CreateTank", 5, 1},
-    {"Helicopter_Type", "CreateHelicopter", 5, 1}, {"Cannon_Type", "CreateTarget", 5, 1},
-    {"Drone_Type", "CreateTarget", 1, 6},          {"Aircraft_Type", "CreateTarget", 5, 7},
-    {"Ballistics_Type", "CreateTarget", 5, 12},
-};
-
+// A slot holding an item calls the factory's operation that the unit table names for it.
 bool findSlotAction(const std::string& typeName, std::string& op, int& number) {
-    for (const SlotAction& a : kSlotActions) {
-        const std::string_view prefix = a.prefix;
-        if (typeName.size() != prefix.size() + 1 || typeName.compare(0, prefix.size(), prefix) != 0) continue;
-        const char digit = typeName.back();
-        if (digit < '1' || digit > '0' + a.count) return false;
-        op = a.op;
-        number = a.firstNumber + (digit - '1');
-        return true;
-    }
-    return false;
+    const UnitRow* row = FindItem(typeName);
+    if (!row || row->slotOp.empty()) return false;
+    op = row->slotOp;
+    number = row->slotNumber;
+    return true;
 }
-
-// Kill categories by the part of a unit's name before the first "_".
-enum Category { Soldier, Vehicles, LightArmored, HeavyArmored, Aircrafts, Ballistics, None };
-
-Category categoryOf(const std::string& unitName) {
-    const std::string kind = unitName.substr(0, unitName.find('_'));
-    if (kind == "soldier") return Soldier;
-    if (kind == "vehicle") return Vehicles;
-    if (kind == "panzer") return LightArmored;
-    if (kind == "tank") return HeavyArmored;
-    if (kind == "helicopter" || kind == "aircraft") return Aircrafts;
-    if (kind == "ballistics") return Ballistics;
-    return None;
-}
-
-constexpr const char* kResultLines[] = {"Soldiers",     "Vehicles",  "LightArmored",
-                                        "HeavyArmored", "Aircrafts", "Ballistics"};
-
-std::string countryCaption(const std::string& flag) {
-    std::string s = flag;
-    for (char& c : s) c = c == '_' ? ' ' : char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-struct RadioSound {
-    const char* clip;
-    float volume;
-};
-constexpr RadioSound kRunSounds[] = {{"Sounds/RadioSounds/radiosound5", 2},
-                                     {"Sounds/RadioSounds/radiosound6", 1},
-                                     {"Sounds/RadioSounds/radiosound7", 0.5f}};
-constexpr RadioSound kButtonSounds[] = {
-    {"Sounds/AllSounds/radio1", 1}, {"Sounds/AllSounds/radio2", 1}, {"Sounds/AllSounds/radio3", 1}};
-
-void playRadio(AudioSource* player, const RadioSound (&choices)[3]) {
-    const RadioSound& s = choices[Random::Range(1, 3) - 1];
-    if (player) player->PlayOneShot(Audio::LoadClip(s.clip), s.volume);
-}
-
-constexpr int kLastCampaignLevel = 201;
-
-constexpr int kNewItemLevels[] = {5,  8,  10, 11, 14, 16, 18, 21, 24, 26, 28, 31, 34, 37, 39, 41, 44, 47, 50,
-                                  52, 54, 57, 60, 63, 65, 67, 70, 73, 76, 78, 80, 83, 86, 89, 91, 94, 96, 99};
 
 }  // namespace
 
@@ -338,242 +189,6 @@ Color GameManager::HexToColor(const std::string& hex) {
 
 SpriteRef GameManager::GetImage(const std::string& typeName) {
     return GameSettings::GetImage(typeName);
-}
-
-void GameManager::FindClosestTargets() {
-    LeftTarget = FindClosestTargetLeft({-1, 0});
-    RightTarget = FindClosestTargetRight({1, 0});
-}
-
-GameObject* GameManager::FindClosestTargetLeft(Vec2 direction) const {
-    return frontUnit(world(), "left", direction, true);
-}
-
-GameObject* GameManager::FindClosestTargetRight(Vec2 direction) const {
-    return frontUnit(world(), "right", direction, false);
-}
-
-void GameManager::UpdateCurrentPos(GameObject* goPos) {
-    if (!goPos) return;
-    Vec3 p = goPos->transform().position();
-    p.z = Random::Range(-2.0f, 2.0f);
-    goPos->transform().setPosition(p);
-}
-
-void GameManager::SelectObject(GameObject* go) {
-    if (EventSystem* events = EventSystem::current(); events && events->IsPointerOverGameObject()) return;
-    ClearSelection();
-    if (!go) return;
-    if (GameObject* marker = go->find("selection")) {
-        marker->SetActive(true);
-        SelectedObject = go;
-        followCam(go);
-    } else {
-        log::warn("battle", "{} adlı objenin selection u bulunamadı.", go->name());
-    }
-}
-
-void GameManager::ClearSelection() {
-    if (!SelectedObject) return;
-    if (GameObject* marker = SelectedObject->find("selection")) marker->SetActive(false);
-    SelectedObject = nullptr;
-}
-
-void GameManager::MoveOrder() {
-    if (!SelectedObject) return;
-    SelectedObject->SendMessage("MoveOrder");
-    followCam(SelectedObject.get());
-}
-
-void GameManager::StopOrder() {
-    if (SelectedObject) SelectedObject->SendMessage("StopOrder");
-}
-
-void GameManager::SetLayer(GameObject* go, const std::string& layerName) {
-    if (!go) return;
-    go->setLayer(std::string_view(layerName));
-    for (GameObject* child : go->children()) SetLayer(child, layerName);
-}
-
-void GameManager::DestroyObject(GameObject* go) {
-    if (!go) return;
-    if (const TypeInfo* fade = TypeRegistry::find("FadeOutDestroy")) go->AddComponent(*fade);
-    go->setTag("Untagged");
-    SetLayer(go, "ragdoll");
-}
-
-void GameManager::AddDestroyerUnit(const std::string& unitName, const std::string& unitTag) {
-    if (unitTag == "left") {
-        destroyedUnitsRight.push_back(unitName);
-    } else if (unitTag == "right") {
-        destroyedUnitsLeft.push_back(unitName);
-    } else {
-        log::warn("battle", "{}: Destroyed Unit Tag bulunamadı!", unitName);
-    }
-}
-
-void GameManager::GameOver(bool isLeft) {
-    if (shown(panelGameOver)) return;
-    gameOver = true;
-    sendToTagged("MainAudio", "FadeIn");
-
-    setShown(Slots, false);
-    setShown(panelGameOver, true);
-    setShown(ImgBgDark, true);
-    if (GameObject* rank = world().FindWithTag("ImagePlayerRank")) rank->SetActive(false);
-
-    std::array<int*, 6> left = {&destoyedSoldierLeft,      &destoyedVehiclesLeft,  &destoyedLightArmoredLeft,
-                                &destoyedHeavyArmoredLeft, &destoyedAircraftsLeft, &destoyedBallisticsLeft};
-    std::array<int*, 6> right = {&destoyedSoldierRight,      &destoyedVehiclesRight,
-                                 &destoyedLightArmoredRight, &destoyedHeavyArmoredRight,
-                                 &destoyedAircraftsRight,    &destoyedBallisticsRight};
-    for (const std::string& name : destroyedUnitsLeft) {
-        if (Category c = categoryOf(name); c != None) ++*left[c];
-    }
-    for (const std::string& name : destroyedUnitsRight) {
-        if (Category c = categoryOf(name); c != None) ++*right[c];
-    }
-
-    GameObject* panel = panelGameOver.get();
-    auto at = [panel](const std::string& path) { return panel ? panel->find(path) : nullptr; };
-    for (size_t i = 0; i < left.size(); ++i) {
-        setText(at(std::string("TextDetails/DetailValues/") + kResultLines[i] + "Left"),
-                std::to_string(*left[i]));
-        setText(at(std::string("TextDetails/DetailValues/") + kResultLines[i] + "Right"),
-                std::to_string(*right[i]));
-    }
-
-    setFlagImage(at("TextGroups/ImgCountryLeft"), LeftFlag);
-    setFlagImage(at("TextGroups/ImgCountryRight"), RightFlag);
-
-    GameObject* header = at("TextHeader");
-    Text* headerText = header ? header->GetComponent<Text>() : nullptr;
-    if (isLeft) {
-        if (headerText) {
-            headerText->color = {0, 1, 0, 1};
-            headerText->text = "VICTORY";
-        }
-        const int active = SettingsStore::GetInt("ActiveLevel");
-        const int last = SettingsStore::GetInt("LastLevel");
-        if (active == last) {
-            const int next = std::min(last + 1, kLastCampaignLevel);
-            SettingsStore::SetInt("LastLevel", next);
-            SettingsStore::SetInt("ActiveLevel", next);
-            SetNewItem(next);
-        } else if (active < last) {
-            SettingsStore::SetInt("ActiveLevel", std::min(active + 1, kLastCampaignLevel));
-        }
-    } else if (headerText) {
-        headerText->color = {1, 0, 0, 1};
-        headerText->text = "DEFEAT";
-    }
-
-    setText(at("TextDetails/TextCountryLeft"), countryCaption(LeftFlag));
-    std::string rightCaption = countryCaption(RightFlag);
-    if (rightCaption == "EMPTYFLAG") rightCaption = "ENEMY";
-    setText(at("TextDetails/TextCountryRight"), rightCaption);
-
-    const int exp = 100 * destoyedSoldierLeft + 250 * destoyedVehiclesLeft + 350 * destoyedLightArmoredLeft +
-                    500 * destoyedHeavyArmoredLeft + 900 * destoyedBallisticsLeft;
-    setText(at("TextDetails/EarnedExpText/EarnedExpTextVal"), std::to_string(exp));
-    setText(at("ButtonDoubleExp/TextInfo"), "+" + std::to_string(exp) + " EXP");
-    setText(at("TextTime"), FormatBattleTime(elapsedTime));
-
-    TotalExp = float(exp);
-    // "left" are the kills the player made (the enemy's losses), "right" the enemy's.
-    nlohmann::ordered_json kills = {{"left", nlohmann::ordered_json::object()},
-                                    {"right", nlohmann::ordered_json::object()}};
-    for (size_t i = 0; i < left.size(); ++i) {
-        kills["left"][kResultLines[i]] = *left[i];
-        kills["right"][kResultLines[i]] = *right[i];
-    }
-    EventLog::write("end", nullptr,
-                    {{"result", isLeft ? "victory" : "defeat"},
-                     {"battle_time", std::round(double(elapsedTime) * 1000) / 1000},
-                     {"kills", kills},
-                     {"exp", exp}});
-    SetExpTexts();
-    if (GameObject* tutorial = world().Find("TextTutorial")) tutorial->SetActive(false);
-}
-
-std::string GameManager::FormatBattleTime(float seconds) {
-    const int minutes = int(std::floor(seconds / 60));
-    const int rest = int(std::floor(std::fmod(seconds, 60.0f)));
-    return fmt::format("{}:{:02}", minutes, rest);
-}
-
-void GameManager::SetExpTexts() {
-    const int maxExp = GameSettings::GetMaxExp();
-    const int exp = SettingsStore::GetInt("PlayerExp");
-    const int rank = SettingsStore::GetInt("PlayerRank");
-    // A rank the table does not know has no requirement: an empty bar, not a division by zero.
-    if (ExpBar) ExpBar->setFillAmount(maxExp > 0 ? float(exp) / float(maxExp) : 0);
-    setText(RankText, "Rank " + std::to_string(rank));
-    setText(EarnedExpTextVal, fmt::format("{}", TotalExp));
-    setText(ExpBarText, std::to_string(exp) + " / " + std::to_string(maxExp));
-    // Insignia exist for ranks 1 to 10; higher ranks wear the tenth, a damaged 0 the first.
-    if (RankImage)
-        RankImage->sprite = Sprites::load("Images/Ranks/rank" + std::to_string(std::clamp(rank, 1, 10)));
-    if (TotalExp == 0 && LevelBarObject) LevelBarObject->SendMessage("ZeroPoint");
-}
-
-void GameManager::SetNewItem(int level) {
-    if (SettingsStore::GetInt("FinishNewItem") == 1) return;
-    if (std::find(std::begin(kNewItemLevels), std::end(kNewItemLevels), level) != std::end(kNewItemLevels)) {
-        SettingsStore::SetInt("NewItem", 1);
-    } else if (level == 100) {
-        SettingsStore::SetInt("NewItem", 1);
-        SettingsStore::SetInt("FinishNewItem", 1);
-    }
-}
-
-void GameManager::UpdateSettings() {
-    const bool muted = SettingsStore::GetInt("SoundOff") == 1;
-    setShown(SoundOnButton, !muted);
-    setShown(SoundOffButton, muted);
-    AudioListener::setVolume(muted ? 0.0f : 1.0f);
-
-    const bool cameraOff = SettingsStore::GetInt("CameraOff") == 1;
-    setShown(CameraOnButton, !cameraOff);
-    setShown(CameraOffButton, cameraOff);
-    setFollowerEnabled(!cameraOff);
-}
-
-// Each toggle button names the state it shows: pressing "sound on" mutes.
-void GameManager::SoundOn() {
-    AudioListener::setVolume(0);
-    setShown(SoundOnButton, false);
-    setShown(SoundOffButton, true);
-    SettingsStore::SetInt("SoundOff", 1);
-}
-
-void GameManager::SoundOff() {
-    AudioListener::setVolume(1);
-    setShown(SoundOnButton, true);
-    setShown(SoundOffButton, false);
-    SettingsStore::SetInt("SoundOff", 0);
-}
-
-void GameManager::CameraOn() {
-    setShown(CameraOnButton, false);
-    setShown(CameraOffButton, true);
-    setFollowerEnabled(false);
-    SettingsStore::SetInt("CameraOff", 1);
-}
-
-void GameManager::CameraOff() {
-    setShown(CameraOnButton, true);
-    setShown(CameraOffButton, false);
-    setFollowerEnabled(true);
-    SettingsStore::SetInt("CameraOff", 0);
-}
-
-void GameManager::RunSound() {
-    playRadio(audio.get(), kRunSounds);
-}
-
-void GameManager::CreateButtonSound() {
-    playRadio(audio.get(), kButtonSounds);
 }
 
 TV_REFLECT(GameManager) {

@@ -4,13 +4,15 @@
 // Units, producers and panels read the battle-wide state through GameManager::instance.
 #include "platform/core/Component.h"
 #include "platform/core/Types.h"
-#include "platform/render/Sprite.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace tv {
 
+class Sprite;
+using SpriteRef = std::shared_ptr<const Sprite>;
 class AudioSource;
 class Button;
 class Image;

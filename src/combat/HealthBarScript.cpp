@@ -9,9 +9,9 @@
 #include "platform/core/World.h"
 #include "platform/ui/Image.h"
 #include "settings/Side.h"
+#include "settings/table/Units.h"
 
 #include <string>
-#include <unordered_map>
 
 namespace tv {
 
@@ -28,52 +28,26 @@ TV_REFLECT(HealthBarScript) {
 
 namespace {
 
-constexpr float kDefaultHealth = 100;
-constexpr Vec3 kDefaultPosition{-0.2f, 2.06f, 100};
 constexpr float kBarZ = 100;
 constexpr Vec3 kBarScale{0.7f, 0.75f, 0.7f};
 constexpr Color kLeftColor{0, 1, 0, 1};
 constexpr Color kRightColor{1, 0, 0, 1};
 
-struct UnitRow {
-    float health;
-    Vec2 barAt;
-};
-
-const std::unordered_map<std::string, UnitRow>& unitTable() {
-    static const std::unordered_map<std::string, UnitRow> table = {
-        {"vehicle_type1", {100, {-0.07f, 1.25f}}}, {"vehicle_type2", {120, {-0.07f, 1.68f}}},
-        {"vehicle_type3", {130, {-0.07f, 1.42f}}}, {"vehicle_type4", {160, {-0.07f, 2.31f}}},
-        {"vehicle_type5", {200, {-0.07f, 2.23f}}}, {"tank_type1", {480, {-0.1f, 1.08f}}},
-        {"tank_type2", {500, {0, 1.08f}}},         {"tank_type3", {520, {0.09f, 1.17f}}},
-        {"tank_type4", {540, {0.02f, 1.23f}}},     {"tank_type5", {560, {0, 1.18f}}},
-        {"panzer_type1", {400, {-0.07f, 0.67f}}},  {"panzer_type2", {520, {0, 1.055f}}},
-        {"panzer_type3", {440, {0.03f, 0.65f}}},   {"panzer_type4", {460, {0, 1.13f}}},
-        {"panzer_type5", {480, {-0.21f, 0.9f}}},   {"ballistics_type1", {1000, {0, 0.8f}}},
-        {"ballistics_type2", {1100, {0, 4}}},      {"ballistics_type3", {1200, {0, 2.8f}}},
-        {"ballistics_type4", {1300, {0, 1.5f}}},   {"ballistics_type5", {1400, {0, 2.4f}}},
-    };
-    return table;
-}
-
-const UnitRow* rowFor(std::string_view unitName) {
-    const auto& table = unitTable();
-    auto it = table.find(HealthBarScript::WithoutClone(unitName));
-    return it == table.end() ? nullptr : &it->second;
-}
-
 }  // namespace
 
-std::string HealthBarScript::WithoutClone(std::string_view objectName) { return withoutClone(objectName); }
+std::string HealthBarScript::WithoutClone(std::string_view objectName) {
+    return withoutClone(objectName);
+}
 
 float HealthBarScript::HealthFor(std::string_view unitName) {
-    const UnitRow* row = rowFor(unitName);
-    return row ? row->health : kDefaultHealth;
+    const UnitRow* row = FindUnit(unitName);
+    return row ? row->health : kUnitHealth;
 }
 
 Vec3 HealthBarScript::PositionFor(std::string_view unitName) {
-    const UnitRow* row = rowFor(unitName);
-    return row ? Vec3{row->barAt.x, row->barAt.y, kBarZ} : kDefaultPosition;
+    const UnitRow* row = FindUnit(unitName);
+    const Vec2 at = row ? row->healthBarAt : kHealthBarAt;
+    return {at.x, at.y, kBarZ};
 }
 
 HealthBarScript* HealthBarScript::Of(const GameObject& unit) {

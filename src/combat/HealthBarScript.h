@@ -32,7 +32,7 @@ public:
     Vec3 GetHealthPosition(const std::string& parentname);
     void Damage(int hitVal);
 
-    // The health table and the bar position table, by unit name ("(Clone)" is removed).
+    // Health and bar position from the unit table, by unit name ("(Clone)" is removed).
     static float HealthFor(std::string_view unitName);
     static Vec3 PositionFor(std::string_view unitName);
     // A spawned copy's name without its "(Clone)": the asset name the tables are keyed by.

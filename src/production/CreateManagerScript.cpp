@@ -1,9 +1,11 @@
 #include "production/CreateManagerScript.h"
 
+#include "battle/BattleState.h"
 #include "battle/GameManager.h"
 #include "combat/FlagScript.h"
 #include "effects/ObjectPool.h"
 #include "platform/assets/Assets.h"
+#include "platform/core/Assert.h"
 #include "platform/core/EventLog.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -13,6 +15,8 @@
 #include "platform/ui/Image.h"
 #include "power/FillButtonScript.h"
 #include "power/PowerScript.h"
+#include "settings/Side.h"
+#include "settings/table/Units.h"
 
 #include <algorithm>
 #include <array>
@@ -21,11 +25,9 @@ namespace tv {
 
 namespace {
 
-constexpr const char* kSoldierFolder = "Prefabs/Supports/Soldiers/";
 constexpr const char* kHealthBar = "Prefabs/Other/HealthBar";
 // Health bars are spawned far off and place themselves over their unit when they start.
 constexpr Vec3 kHealthBarSpawn{0, 0, 50};
-constexpr int kSoldierCoolDown[] = {2, 2, 7, 5, 7, 10};
 
 GameObject* selectedElement() {
     EventSystem* events = EventSystem::current();
@@ -34,15 +36,17 @@ GameObject* selectedElement() {
 
 bool charge(const std::string& unitName, bool isLeft) {
     PowerScript* power = PowerScript::instance.get();
+    TV_ASSERT(power, "the battle scene holds no power pool to pay for {}", unitName);
     return power && power->PowerDown(unitName, isLeft);
 }
 
-bool battleOver() {
-    return GameManager::instance && GameManager::instance->gameOver;
+std::string soldierName(int type) {
+    const UnitRow* row = FindUnit(UnitKind::Soldier, type);
+    return std::string(row ? row->unitName : FindUnit(UnitKind::Soldier, 1)->unitName);
 }
 
-std::string soldierName(int type) {
-    return type >= 2 && type <= 9 ? "soldier_type" + std::to_string(type) : "soldier_type1";
+Side sideOf(bool isLeft) {
+    return isLeft ? Side::Left : Side::Right;
 }
 
 Vec3 basePrefPosition(World& world, std::string_view tag, bool& found) {
@@ -55,40 +59,15 @@ Vec3 basePrefPosition(World& world, std::string_view tag, bool& found) {
 }  // namespace
 
 const CreateManagerScript::KindInfo& CreateManagerScript::Info(Kind kind) {
-    // The enemy's aircraft folder is spelled differently; lookups ignore case, so both find one asset.
-    static const std::array<KindInfo, 8> kinds = {{
-        {"vehicle", "Prefabs/Supports/Vehicles/", "Prefabs/Supports/Vehicles/", true, true, true},
-        {"tank", "Prefabs/Supports/Tanks/", "Prefabs/Supports/Tanks/", true, true, true},
-        {"panzer", "Prefabs/Supports/Panzers/", "Prefabs/Supports/Panzers/", true, true, true},
-        {"cannon", "Prefabs/Supports/Cannons/", "Prefabs/Supports/Cannons/", true, false, false},
-        {"ballistics", "Prefabs/Supports/Ballistics/", "Prefabs/Supports/Ballistics/", true, true, false},
-        {"helicopter", "Prefabs/Supports/Helicopters/", "Prefabs/Supports/Helicopters/", false, false, true},
-        {"aircraft", "Prefabs/Supports/Aircrafts/", "Prefabs/Supports/AirCrafts/", false, false, false},
-        {"drone", "Prefabs/Supports/Drones/", "Prefabs/Supports/Drones/", false, false, false},
-    }};
-    return kinds[size_t(kind)];
+    return KindRow(kind);
 }
 
 Vec2 CreateManagerScript::SpawnOffset(Kind kind, int type, bool isLeft) {
-    const float side = isLeft ? -1.0f : 1.0f;
-    switch (kind) {
-        case Kind::Vehicle:
-        case Kind::Tank:
-        case Kind::Panzer:
-            return {9 * side, 0.8f};
-        case Kind::Cannon:
-            return {15 * side, 0.8f};
-        case Kind::Ballistics:
-            return {isLeft ? -10.0f : 20.0f, 1.6f};
-        case Kind::Helicopter:
-            if (type == 5) return {15.5f * side, isLeft ? 11.9f : 15.0f};
-            return {isLeft ? -15.0f : 10.0f, type == 3 || type == 4 ? 4.3f : 4.6f};
-        case Kind::Aircraft:
-            return {10 * side, type == 5 ? 7.0f : type == 4 ? 6.4f : 5.5f};
-        case Kind::Drone:
-            return {-2, 4.8f};  // the same on both sides
-    }
-    return {0, 0};
+    // A type without a row enters where the kind's first type does.
+    const UnitRow* row = FindUnit(kind, type);
+    if (!row) row = FindUnit(kind, 1);
+    if (!row) return {0, 0};
+    return isLeft ? row->spawnLeft : row->spawnRight;
 }
 
 void CreateManagerScript::Awake() {
@@ -124,10 +103,15 @@ void CreateManagerScript::ensureMap() {
 }
 
 int CreateManagerScript::CoolDownFor(const std::string& kind, int type, int current) {
-    if (type < 1 || type > 6) return current;
-    if (kind == "soldier") return kSoldierCoolDown[type - 1];
-    if (kind == "vehicle") return 14 + type;
-    return 24 + 2 * type;
+    const UnitKindRow* k = FindKind(kind);
+    if (!k || type < 1 || type > 6) return current;
+    if (const UnitRow* row = FindUnit(k->kind, type)) return row->coolDown > 0 ? row->coolDown : current;
+    if (k->coolDownStep == 0) return current;
+    const UnitRow* last = nullptr;
+    for (const UnitRow& row : UnitRows()) {
+        if (row.kind == k->kind) last = &row;
+    }
+    return last ? last->coolDown + (type - last->type) * k->coolDownStep : current;
 }
 
 bool CreateManagerScript::StartFillButton(GameObject* myButton, int duration) {
@@ -147,7 +131,7 @@ float CreateManagerScript::GetCreatePosX(bool isLeft) const {
     float x = isLeft ? -10000.0f : 10000.0f;
     for (GameObject* flag : world().FindGameObjectsWithTag("flag")) {
         auto* script = flag->GetComponent<FlagScript>();
-        if (!script || script->owner != (isLeft ? "left" : "right")) continue;
+        if (!script || SideFromTag(script->owner) != sideOf(isLeft)) continue;
         const float fx = flag->transform().position().x;
         x = isLeft ? std::max(x, fx) : std::min(x, fx);
     }
@@ -155,16 +139,16 @@ float CreateManagerScript::GetCreatePosX(bool isLeft) const {
 }
 
 void CreateManagerScript::SetLayer(GameObject* go, const std::string& layerName) {
-    GameManager::SetLayer(go, layerName);
+    SetLayerTree(go, layerName);
 }
 
-GameObject* CreateManagerScript::spawnUnit(const std::string& path, Vec3 pos, Quat rot, bool isLeft,
-                                           const char* layer, bool healthBar) {
+GameObject* CreateManagerScript::spawnUnit(const std::string& path, Vec3 pos, Quat rot, Side side,
+                                           std::string_view layer, bool healthBar) {
     GameObject* asset = Assets::LoadPrefab(path);
     if (!asset) return nullptr;
     GameObject& unit = Instantiate(*asset, pos, rot);
-    unit.setTag(isLeft ? "left" : "right");
-    if (layer) SetLayer(&unit, layer);
+    unit.setTag(std::string(SideTag(side)));
+    if (!layer.empty()) SetLayer(&unit, std::string(layer));
     if (healthBar) {
         if (GameObject* bar = Assets::LoadPrefab(kHealthBar)) {
             Instantiate(*bar, kHealthBarSpawn, Quat{1, 0, 0, 0}, &unit);
@@ -184,8 +168,9 @@ void CreateManagerScript::placeSquad(bool isLeft) {
         // The player's squad grows towards the enemy (right); the enemy's grows behind its first
         // soldier (also right, away from the player).
         const float x = isLeft ? startX - tempBosluk : startX + tempBosluk;
-        GameObject* soldier = spawnUnit(kSoldierFolder + soldiername, {x, base.y, base.z}, facing, isLeft,
-                                        isLeft ? "soldierleft" : "soldierright", false);
+        const UnitKindRow& kind = KindRow(UnitKind::Soldier);
+        GameObject* soldier = spawnUnit(std::string(kind.folder) + soldiername, {x, base.y, base.z}, facing,
+                                        sideOf(isLeft), isLeft ? kind.layerLeft : kind.layerRight, false);
         if (!soldier) break;
         tempBosluk += isLeft ? -soldierMesafe : soldierMesafe;
         soldier->setParent(&team);
@@ -221,7 +206,7 @@ void CreateManagerScript::CreateSoldier(int type) {
 }
 
 void CreateManagerScript::CreateEnemySoldier(int soldiertype) {
-    if (battleOver()) return;
+    if (BattleOver()) return;
     ensureMap();
     createPosRight = isDrop ? tmpPosX : GetCreatePosX(false) + 6;
     soldiername = soldierName(soldiertype);
@@ -233,37 +218,32 @@ void CreateManagerScript::CreateEnemySoldier(int soldiertype) {
 void CreateManagerScript::createMachine(Kind kind, int type) {
     ensureMap();
     const KindInfo& info = Info(kind);
-    const std::string kindName(info.name);
-    fillDuration = CoolDownFor(kindName, type, fillDuration);
-    GameObject* button = info.selectedButton ? selectedElement() : clickedButton.get();
+    fillDuration = CoolDownFor(std::string(info.name), type, fillDuration);
+    GameObject* button = info.pressedSlot ? selectedElement() : clickedButton.get();
     if (!StartFillButton(button, fillDuration)) return;
-    if (kind == Kind::Drone) {
-        carname = "drone_type1";
-    } else if (type >= 1 && type <= 5) {
-        carname = kindName + "_type" + std::to_string(type);
-    }
+    // The drone exists in one type, whatever number it is asked for; a type without a row keeps
+    // the previous machine's name.
+    const UnitRow* row = FindUnit(kind, kind == Kind::Drone ? 1 : type);
+    if (row) carname = std::string(row->unitName);
     if (!charge(carname, true)) return;
     const Vec2 offset = SpawnOffset(kind, type, true);
-    GameObject* unit =
-        spawnUnit(std::string(info.leftFolder) + carname, firstmappos + Vec3{offset.x, offset.y, 0},
-                  Quat{1, 0, 0, 0}, true, info.layered ? "carleft" : nullptr, info.healthBar);
+    const std::string path = row ? std::string(row->prefab) : std::string(info.folder) + carname;
+    GameObject* unit = spawnUnit(path, firstmappos + Vec3{offset.x, offset.y, 0}, Quat{1, 0, 0, 0},
+                                 Side::Left, info.layerLeft, info.healthBar);
     if (unit) EventLog::write("spawn", unit);
 }
 
-void CreateManagerScript::createEnemyMachine(Kind kind, int type) {
-    if (battleOver()) return;
+void CreateManagerScript::CreateEnemyMachine(Kind kind, int type) {
+    if (BattleOver()) return;
     ensureMap();
     const KindInfo& info = Info(kind);
-    if (kind == Kind::Drone) {
-        carname = "drone_type1";
-    } else if (type >= 1 && type <= 5) {
-        carname = std::string(info.name) + "_type" + std::to_string(type);
-    }
+    if (const UnitRow* row = FindUnit(kind, kind == Kind::Drone ? 1 : type))
+        carname = std::string(row->unitName);
     if (!charge(carname, false)) return;
     const Vec2 offset = SpawnOffset(kind, type, false);
     GameObject* unit =
-        spawnUnit(std::string(info.rightFolder) + carname, lastmappos + Vec3{offset.x, offset.y, 0},
-                  Quat{1, 0, 0, 0}, false, info.layered ? "carright" : nullptr, info.healthBar);
+        spawnUnit(std::string(info.enemyFolder) + carname, lastmappos + Vec3{offset.x, offset.y, 0},
+                  Quat{1, 0, 0, 0}, Side::Right, info.layerRight, info.healthBar);
     if (!unit) return;
     // The enemy faces left by a mirrored scale; its drive is reversed by the machine itself once
     // it knows it is on the right side.
@@ -301,28 +281,28 @@ void CreateManagerScript::CreateDrone(int type) {
 }
 
 void CreateManagerScript::CreateEnemyVehicle(int type) {
-    createEnemyMachine(Kind::Vehicle, type);
+    CreateEnemyMachine(Kind::Vehicle, type);
 }
 void CreateManagerScript::CreateEnemyTank(int type) {
-    createEnemyMachine(Kind::Tank, type);
+    CreateEnemyMachine(Kind::Tank, type);
 }
 void CreateManagerScript::CreateEnemyPanzer(int type) {
-    createEnemyMachine(Kind::Panzer, type);
+    CreateEnemyMachine(Kind::Panzer, type);
 }
 void CreateManagerScript::CreateEnemyCannon(int type) {
-    createEnemyMachine(Kind::Cannon, type);
+    CreateEnemyMachine(Kind::Cannon, type);
 }
 void CreateManagerScript::CreateEnemyBallistics(int type) {
-    createEnemyMachine(Kind::Ballistics, type);
+    CreateEnemyMachine(Kind::Ballistics, type);
 }
 void CreateManagerScript::CreateEnemyHelicopter(int type) {
-    createEnemyMachine(Kind::Helicopter, type);
+    CreateEnemyMachine(Kind::Helicopter, type);
 }
 void CreateManagerScript::CreateEnemyAirCraft(int type) {
-    createEnemyMachine(Kind::Aircraft, type);
+    CreateEnemyMachine(Kind::Aircraft, type);
 }
 void CreateManagerScript::CreateEnemyDrone(int type) {
-    createEnemyMachine(Kind::Drone, type);
+    CreateEnemyMachine(Kind::Drone, type);
 }
 
 void CreateManagerScript::DropSoldier(bool isleft, Vec3 pos, int soldierType) {

@@ -6,11 +6,16 @@
 // side's power pool.
 #include "platform/core/Component.h"
 #include "platform/core/Types.h"
+#include "settings/Types.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace tv {
+
+struct UnitKindRow;
+enum class Side : std::uint8_t;
 
 class CreateManagerScript : public Behaviour {
     TV_COMPONENT(CreateManagerScript, Behaviour)
@@ -81,25 +86,21 @@ public:
     // `current` stays for a type outside the table.
     static int CoolDownFor(const std::string& kind, int type, int current);
 
-    // The kinds of machines, with the asset folders and the entry points of both sides.
-    enum class Kind { Vehicle, Tank, Panzer, Cannon, Ballistics, Helicopter, Aircraft, Drone };
-    struct KindInfo {
-        std::string_view name;  // the kind part of the unit name
-        std::string_view leftFolder;
-        std::string_view rightFolder;
-        bool layered;         // on the side's "car" layer
-        bool healthBar;       // gets a health bar
-        bool selectedButton;  // tested on the pressed slot, not on the button that opened the marker
-    };
+    // The kinds of units, with the asset folders and the entry points of both sides: the unit
+    // table's kind rows.
+    using Kind = UnitKind;
+    using KindInfo = UnitKindRow;
     static const KindInfo& Info(Kind kind);
     // Where a machine of the kind and type enters, relative to its side's home base anchor.
     static Vec2 SpawnOffset(Kind kind, int type, bool isLeft);
 
+    // The enemy's creation of a machine of any kind (the enemy command picks the kind by code).
+    void CreateEnemyMachine(Kind kind, int type);
+
 private:
     void createMachine(Kind kind, int type);
-    void createEnemyMachine(Kind kind, int type);
     void placeSquad(bool isLeft);
-    GameObject* spawnUnit(const std::string& path, Vec3 pos, Quat rot, bool isLeft, const char* layer,
+    GameObject* spawnUnit(const std::string& path, Vec3 pos, Quat rot, Side side, std::string_view layer,
                           bool healthBar);
     void ensureMap();
 

@@ -1,13 +1,15 @@
 #include "production/EnemyManagerScript.h"
 
-#include "battle/GameManager.h"
+#include "battle/BattleState.h"
 #include "combat/BaseScript.h"
+#include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/store/SettingsStore.h"
 #include "production/CreateManagerScript.h"
+#include "settings/table/Units.h"
 
 #include <array>
 #include <charconv>
@@ -36,16 +38,6 @@ constexpr std::array<LevelCode, 35> kSupportCodes = {{
 // From this level on the enemy opens with its chains at once and supports come every 3 to 9 s.
 constexpr int kFastLevel = 85;
 
-// The stored item names of the versus army, by kind number.
-constexpr std::array<std::pair<const char*, int>, 8> kItemKinds = {{{"Soldier", 1},
-                                                                    {"Vehicle", 2},
-                                                                    {"Cannon", 3},
-                                                                    {"Panzer", 4},
-                                                                    {"Tank", 5},
-                                                                    {"Helicopter", 6},
-                                                                    {"Aircraft", 7},
-                                                                    {"Ballistics", 8}}};
-
 int parseInt(std::string_view s) {
     int n = 0;
     const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
@@ -58,15 +50,6 @@ std::pair<int, int> splitCode(const std::string& code) {
     if (dash == std::string::npos) return {parseInt(code), 0};
     return {parseInt(std::string_view(code).substr(0, dash)),
             parseInt(std::string_view(code).substr(dash + 1))};
-}
-
-bool battleHalted() {
-    const GameManager* gm = GameManager::instance.get();
-    return gm && (gm->gameOver || gm->enemyStop);
-}
-
-float enemyPower() {
-    return GameManager::instance ? GameManager::instance->rightPower : 0;
 }
 
 }  // namespace
@@ -112,7 +95,9 @@ CreateManagerScript* EnemyManagerScript::factory() const {
     if (createManager) {
         if (auto* f = createManager->GetComponent<CreateManagerScript>()) return f;
     }
-    return CreateManagerScript::instance.get();
+    CreateManagerScript* f = CreateManagerScript::instance.get();
+    TV_ASSERT(f, "the battle scene holds no unit factory for the enemy command");
+    return f;
 }
 
 void EnemyManagerScript::AddSoldierUnits(int level) {
@@ -128,17 +113,10 @@ void EnemyManagerScript::AddUnits(int level) {
 }
 
 std::string EnemyManagerScript::CodeFor(const std::string& itemName) {
-    const auto sep = itemName.find("_Type");
-    if (sep == std::string::npos) return {};
-    const std::string kind = itemName.substr(0, sep);
-    const int type = parseInt(std::string_view(itemName).substr(sep + 5));
-    for (const auto& [name, number] : kItemKinds) {
-        if (kind != name) continue;
-        const int last = number == 1 ? 6 : 5;
-        if (type < 1 || type > last) return {};
-        return std::to_string(number) + "-" + std::to_string(type);
-    }
-    return {};
+    const UnitRow* row = FindItem(itemName);
+    const int kind = row ? KindRow(row->kind).enemyCode : 0;
+    if (kind == 0) return {};
+    return std::to_string(kind) + "-" + std::to_string(row->type);
 }
 
 void EnemyManagerScript::AddVSUnits() {
@@ -153,7 +131,7 @@ void EnemyManagerScript::AddVSEnemyUnits(const std::string& unitName) {
 }
 
 void EnemyManagerScript::CreateSoldier() {
-    if (enemyPower() < 20 || soldiers.empty()) return;
+    if (EnemyPower() < 20 || soldiers.empty()) return;
     const int k = Random::Range(0, 2);
     randomNumber = Random::Range(0, int(soldiers.size()) - 1);
     if (k != 0 && !versus_) {
@@ -172,20 +150,20 @@ void EnemyManagerScript::CreateSoldier() {
 }
 
 void EnemyManagerScript::OrderSoldier() {
-    if (battleHalted()) return;  // the chain ends for good
+    if (EnemyHalted()) return;  // the chain ends for good
     CreateSoldier();
     Invoke("OrderSoldier", Random::Range(0, 2) == 0 ? 20.0f : Random::Range(2.0f, 6.0f));
 }
 
 void EnemyManagerScript::OrderSupport() {
-    if (battleHalted()) return;
+    if (EnemyHalted()) return;
     CreateSupport();
     Invoke("OrderSupport",
            level_ >= kFastLevel ? Random::Range(3.0f, 9.0f) : Random::Range(8.0f, 25.0f - difficultyVal));
 }
 
 void EnemyManagerScript::CreateSupport() {
-    if (enemyPower() < 20 || supports.empty()) return;
+    if (EnemyPower() < 20 || supports.empty()) return;
     randomNumber = Random::Range(0, int(supports.size()) - 1);
     if (randomNumber < 0 || randomNumber >= int(supports.size())) {
         log::warn("production", "Invalid randomNumber for supports list.");
@@ -197,35 +175,15 @@ void EnemyManagerScript::CreateSupport() {
         log::warn("production", "typeno farklı geldi ve random ile duzeltildi: {}", typeNo);
         typeNo = Random::Range(1, 4);
     }
-    switch (rndSayi2) {
-        case 2:
-            CreateVehicle();
-            break;
-        case 3:
-            CreateCannon();
-            break;
-        case 4:
-            CreatePanzer();
-            break;
-        case 5:
-            CreateTank();
-            break;
-        case 6:
-            CreateHelicopter();
-            break;
-        case 7:
-            CreateAirCraft();
-            break;
-        case 8:
-            CreateBallistics();
-            break;
-        default:
-            break;
-    }
+    // Soldiers come by their own chain; a support code names a machine kind.
+    const UnitKindRow* kind = FindKindByEnemyCode(rndSayi2);
+    if (kind && kind->kind != UnitKind::Soldier) produceKind(kind->kind);
 }
 
-void EnemyManagerScript::produceKind(const char* step, void (CreateManagerScript::*create)(int)) {
-    if (CreateManagerScript* f = factory()) (f->*create)(typeNo);
+void EnemyManagerScript::produceKind(UnitKind kind) {
+    if (CreateManagerScript* f = factory()) f->CreateEnemyMachine(kind, typeNo);
+    // The kind's step has the name of the factory's player operation ("CreateVehicle").
+    const std::string step(KindRow(kind).createOp);
     CancelInvoke(step);
     const float first = float(Random::Range(5, 29));
     const float period = float(Random::Range(5, 29));
@@ -233,25 +191,25 @@ void EnemyManagerScript::produceKind(const char* step, void (CreateManagerScript
 }
 
 void EnemyManagerScript::CreateVehicle() {
-    produceKind("CreateVehicle", &CreateManagerScript::CreateEnemyVehicle);
+    produceKind(UnitKind::Vehicle);
 }
 void EnemyManagerScript::CreateCannon() {
-    produceKind("CreateCannon", &CreateManagerScript::CreateEnemyCannon);
+    produceKind(UnitKind::Cannon);
 }
 void EnemyManagerScript::CreatePanzer() {
-    produceKind("CreatePanzer", &CreateManagerScript::CreateEnemyPanzer);
+    produceKind(UnitKind::Panzer);
 }
 void EnemyManagerScript::CreateTank() {
-    produceKind("CreateTank", &CreateManagerScript::CreateEnemyTank);
+    produceKind(UnitKind::Tank);
 }
 void EnemyManagerScript::CreateHelicopter() {
-    produceKind("CreateHelicopter", &CreateManagerScript::CreateEnemyHelicopter);
+    produceKind(UnitKind::Helicopter);
 }
 void EnemyManagerScript::CreateAirCraft() {
-    produceKind("CreateAirCraft", &CreateManagerScript::CreateEnemyAirCraft);
+    produceKind(UnitKind::Aircraft);
 }
 void EnemyManagerScript::CreateBallistics() {
-    produceKind("CreateBallistics", &CreateManagerScript::CreateEnemyBallistics);
+    produceKind(UnitKind::Ballistics);
 }
 
 void EnemyManagerScript::OrderRun() {

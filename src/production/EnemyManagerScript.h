@@ -7,6 +7,7 @@
 // Unit codes are "<kind>-<type>": kinds 1 soldier, 2 vehicle, 3 cannon, 4 panzer, 5 tank,
 // 6 helicopter, 7 aircraft, 8 ballistics.
 #include "platform/core/Component.h"
+#include "settings/Types.h"
 
 #include <string>
 #include <vector>
@@ -61,7 +62,7 @@ public:
 private:
     CreateManagerScript* factory() const;
     // Runs the kind's creation, then keeps that kind coming every 5 to 29 seconds.
-    void produceKind(const char* step, void (CreateManagerScript::*create)(int));
+    void produceKind(UnitKind kind);
 
     int level_ = 0;
     bool versus_ = false;

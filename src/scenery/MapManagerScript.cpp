@@ -86,16 +86,6 @@ void tagHomeFlag(GameObject& piece, Side side) {
     if (GameObject* home = piece.find("HomeFlag")) home->setTag(std::string(HomeFlagTag(side)));
 }
 
-// The camera's drag control is written by name: it belongs to the camera, which this folder does
-// not build on. Without one the limits are simply not set.
-void setFloatField(Component& c, const char* field, float value) {
-    struct NoFile : LoadContext {
-        GameObject* findInFile(std::string_view) override { return nullptr; }
-        GameObject* prefab(std::string_view) override { return nullptr; }
-    } none;
-    if (const FieldInfo* f = c.typeInfo().findField(field)) f->read(c, nlohmann::json(value), none);
-}
-
 }  // namespace
 
 int MapManagerScript::PiecesForMap(int map) {
@@ -158,7 +148,6 @@ void MapManagerScript::Awake() {
     CreateView(mapNo);
     mapsize = PiecesForMap(mapNo);
     layPieces();
-    setDragLimits();
     CreateGroundView(groundNo);
 }
 
@@ -214,17 +203,6 @@ void MapManagerScript::layPieces() {
         }
         cursor += w - 1;  // neighbouring pieces overlap by one unit
     }
-}
-
-void MapManagerScript::setDragLimits() {
-    Camera* cam = Camera::main();
-    const TypeInfo* drag = TypeRegistry::find("DragCamMenu");
-    Component* control = cam && drag ? cam->gameObject().GetComponent(*drag) : nullptr;
-    GameObject* first = world().FindWithTag("firstmap");
-    GameObject* last = world().FindWithTag("lastmap");
-    if (!control || !first || !last) return;
-    setFloatField(*control, "leftLimit", first->transform().position().x + kDragMargin);
-    setFloatField(*control, "rightLimit", last->transform().position().x - kDragMargin);
 }
 
 void MapManagerScript::SetFlags() {

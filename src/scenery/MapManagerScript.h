@@ -54,7 +54,6 @@ public:
 private:
     Ref<GameObject>& backdrop(int n);
     void layPieces();
-    void setDragLimits();
 };
 
 }  // namespace tv

@@ -1,6 +1,13 @@
 // Checks the content under assets/: every sprite and sound the game names by resource path
-// exists, every SVG draws with our rasteriser, every sprite metadata file is sound, and every
-// sound loads with a sensible length and level.
+// exists, every prefab and scene loads strictly, every SVG draws with our rasteriser, every sprite
+// metadata file is sound, and every sound loads with a sensible length and level.
+
+#include "platform/assets/Assets.h"
+#include "platform/assets/PrefabLoader.h"
+#include "platform/core/ProjectSettings.h"
+#include "platform/core/Reflection.h"
+#include "settings/GameSettings.h"
+#include "settings/table/Units.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -25,6 +32,7 @@ namespace {
 
 const fs::path kAssets = TV_ASSETS_DIR_FOR_TESTS;
 // The list of named assets sits beside this file; it was taken once from the game's design text.
+// The flags and the troop icons come from the game's own lists, which the design text also names.
 const fs::path kExpected = fs::path(__FILE__).parent_path() / "expected_assets.txt";
 
 std::string lower(std::string s) {
@@ -61,6 +69,12 @@ std::vector<Expected> loadExpected() {
         }
         auto space = line.find(' ');
         out.push_back({line.substr(0, space), space == std::string::npos ? "" : line.substr(space + 1)});
+    }
+    for (const std::string& country : tv::GameSettings::GetCountryList()) {
+        out.push_back({"sprite", "Prefabs/flags_style1_small/" + country});
+    }
+    for (const tv::UnitRow& row : tv::UnitRows()) {
+        if (!row.icon.empty()) out.push_back({"sprite", std::string(row.icon)});
     }
     return out;
 }
@@ -196,6 +210,39 @@ INSTANTIATE_TEST_SUITE_P(Folders, NamedAssetsTest, ::testing::ValuesIn(expectedF
                              }
                              return name;
                          });
+
+// Every prefab and scene builds with the loader's strict checks: an unknown component, field or
+// key, a bad value, or a missing sprite, nested prefab or referenced asset fails with the file and
+// the JSON pointer in the message.
+TEST_F(AssetsTest, EveryPrefabAndSceneLoadsStrictly) {
+    tv::Assets::setRoot(kAssets);
+    tv::Assets::reload();
+    const auto project = tv::Assets::resolve("ProjectSettings", {".json"});
+    ASSERT_TRUE(project);
+    tv::ProjectSettings::load(tv::Assets::readJson(*project), project->string());
+    std::vector<std::string> bad;
+    const auto prefabs = tv::Assets::list("", ".prefab.json");
+    for (const std::string& path : prefabs) {
+        try {
+            if (!tv::Assets::LoadPrefabStrict(path)) bad.push_back(path + ": not found by its resource path");
+        } catch (const std::exception& e) {
+            bad.push_back(e.what());
+        }
+    }
+    const auto scenes = filesWithExtension({".scene.json"});
+    for (const fs::path& file : scenes) {
+        try {
+            tv::PrefabLoader::buildScene(tv::Assets::readJson(file), file.string());
+        } catch (const std::exception& e) {
+            bad.push_back(e.what());
+        }
+    }
+    tv::ProjectSettings::reset();
+    EXPECT_GT(prefabs.size(), 0u);
+    EXPECT_GT(scenes.size(), 0u);
+    EXPECT_TRUE(bad.empty()) << bad.size() << " of " << prefabs.size() + scenes.size()
+                             << " prefabs and scenes do not load:" << join(bad);
+}
 
 // Reads a numeric attribute of the root <svg> element; NaN when it is absent.
 double svgAttribute(const std::string& tag, const std::string& name, int index = 0) {
@@ -360,8 +407,8 @@ TEST_F(AssetsTest, EverySoundLoadsWithSensibleLengthAndLevel) {
                 continue;
             }
             SDL_AudioCVT cvt;
-            SDL_BuildAudioCVT(&cvt, audioSpec.format, audioSpec.channels, audioSpec.freq, AUDIO_S16SYS, audioSpec.channels,
-                              audioSpec.freq);
+            SDL_BuildAudioCVT(&cvt, audioSpec.format, audioSpec.channels, audioSpec.freq, AUDIO_S16SYS,
+                              audioSpec.channels, audioSpec.freq);
             std::vector<Uint8> data(size_t(len) * std::max(1, cvt.len_mult));
             std::copy(buf, buf + len, data.begin());
             SDL_FreeWAV(buf);

@@ -2,6 +2,7 @@
 
 #include "battle/GameManager.h"
 #include "combat/FlagScript.h"
+#include "combat/HealthBarScript.h"
 #include "effects/ObjectPool.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/EventLog.h"
@@ -14,6 +15,8 @@
 #include "power/FillButtonScript.h"
 #include "power/PowerScript.h"
 #include "production/UnitAssets.h"
+#include "settings/Side.h"
+#include "settings/table/Units.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -531,6 +534,109 @@ TEST_F(FactoryTest, TheSlotButtonsReachTheFactoryByName) {
     EXPECT_EQ(factory->carname, "tank_type4");
     EXPECT_FLOAT_EQ(power->leftCount, 80);
     EXPECT_NE(world.Find("tank_type4(Clone)"), nullptr);
+}
+
+// The factory with the game's own unit assets: every row of the unit table whose kind is in the
+// content enters the field from its prefab, with its side, layer and health bar.
+class FactoryRowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Assets::setRoot(TV_ASSETS_DIR_FOR_TESTS);
+        Assets::reload();
+        const auto project = Assets::resolve("ProjectSettings", {".json"});
+        ASSERT_TRUE(project);
+        ProjectSettings::load(Assets::readJson(*project), project->string());
+        SettingsStore::openInMemory();
+        EventLog::openInMemory();
+        power = &world.CreateGameObject("PowerManager").AddComponent<PowerScript>();
+        for (auto [tag, x] : {std::pair{"firstmap", -3.0f}, std::pair{"lastmap", 60.0f}}) {
+            GameObject& p = world.CreateGameObject(std::string(tag) + "piece");
+            p.setTag(tag);
+            p.transform().setPosition({x, -2.64f, 0});
+            world.CreateGameObject("basepref", &p);
+        }
+        ObjectPool::Instance();
+        factory = &world.CreateGameObject("CreateManager").AddComponent<CreateManagerScript>();
+        world.step(1.0f / 60);
+    }
+    void TearDown() override {
+        EventLog::close();
+        ProjectSettings::reset();
+        SettingsStore::openInMemory();
+    }
+
+    World world;
+    PowerScript* power = nullptr;
+    CreateManagerScript* factory = nullptr;
+};
+
+// A kind is in the content once any of its prefabs is; from then on every type of it must be.
+bool kindInContent(UnitKind kind) {
+    for (const UnitRow& row : UnitRows()) {
+        if (row.kind == kind && Assets::resolve(row.prefab, {".prefab.json"})) return true;
+    }
+    return false;
+}
+
+TEST_F(FactoryRowsTest, EveryRowOfAKindInTheContentEntersTheFieldFromItsPrefab) {
+    int spawned = 0;
+    for (const UnitRow& row : UnitRows()) {
+        if (!kindInContent(row.kind)) continue;
+        SCOPED_TRACE(std::string(row.unitName));
+        const UnitKindRow& kind = KindRow(row.kind);
+        GameObject* asset = nullptr;
+        try {
+            asset = Assets::LoadPrefabStrict(row.prefab);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+            continue;
+        }
+        ASSERT_NE(asset, nullptr) << "no prefab at " << row.prefab;
+        EXPECT_EQ(asset->name(), row.unitName);
+
+        power->rightCount = 100;
+        factory->gameObject().SendMessage(kind.enemyCreateOp, row.type);
+        world.step(1.0f / 60);  // the bar places itself when it starts
+        GameObject* unit = world.Find(std::string(row.unitName) + "(Clone)");
+        ASSERT_NE(unit, nullptr) << kind.enemyCreateOp << " " << row.type << " spawned nothing";
+        ++spawned;
+        EXPECT_EQ(SideOf(*unit), Side::Right);
+        if (!kind.layerRight.empty()) {
+            EXPECT_EQ(unit->layerName(), kind.layerRight);
+        }
+        HealthBarScript* bar = HealthBarScript::Of(*unit);
+        EXPECT_EQ(bar != nullptr, kind.healthBar);
+        if (bar) {
+            EXPECT_FLOAT_EQ(bar->HealthVal, row.health);
+            EXPECT_EQ(bar->healthPos, Vec3(row.healthBarAt.x, row.healthBarAt.y, 100));
+            // Re-parented to size itself, so the local position is exact to float rounding only.
+            EXPECT_NEAR(bar->transform().localPosition().x, row.healthBarAt.x, 1e-3);
+            EXPECT_NEAR(bar->transform().localPosition().y, row.healthBarAt.y, 1e-3);
+        }
+        world.Destroy(unit);
+        world.step(1.0f / 60);
+    }
+    EXPECT_GT(spawned, 0) << "no kind of the table is in the content";
+}
+
+TEST(FactoryRows, TheOperationsTheTableNamesExist) {
+    const TypeInfo* factory = TypeRegistry::find("CreateManagerScript");
+    const TypeInfo* command = TypeRegistry::find("EnemyManagerScript");
+    ASSERT_TRUE(factory && command);
+    for (const UnitKindRow& kind : UnitKindRows()) {
+        SCOPED_TRACE(std::string(kind.name));
+        EXPECT_TRUE(factory->findOp(kind.createOp));
+        EXPECT_TRUE(factory->findOp(kind.enemyCreateOp));
+        // The enemy command keeps each support kind coming by a step of the same name.
+        if (kind.enemyCode != 0 && kind.kind != UnitKind::Soldier) {
+            EXPECT_TRUE(command->findOp(kind.createOp));
+        }
+    }
+    for (const UnitRow& row : UnitRows()) {
+        if (!row.slotOp.empty()) {
+            EXPECT_TRUE(factory->findOp(row.slotOp)) << row.itemName;
+        }
+    }
 }
 
 }  // namespace

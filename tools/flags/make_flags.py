@@ -30,6 +30,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 DEFAULT_SOURCE = "/usr/share/iso-flags-svg/country-4x3"
 DEFAULT_OUT = os.path.join(ROOT, "assets", "Prefabs", "flags_style1_small")
+# The country list is the game's own (GameSettings reads the same file when it is built).
+COUNTRIES = os.path.join(ROOT, "src", "settings", "table", "countries.tsv")
 
 # Flags are shown about 0.8 units wide in the world.
 FLAG_META = {"pixelsPerUnit": 800, "pivot": [0.5, 0.5]}
@@ -498,7 +500,7 @@ def main():
     ap.add_argument("--out", default=DEFAULT_OUT)
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
-    rows = read_countries(os.path.join(HERE, "countries.tsv")) + [("EmptyFlag", "drawn")]
+    rows = read_countries(COUNTRIES) + [("EmptyFlag", "drawn")]
     meta = json.dumps(FLAG_META) + "\n"
     for name, code in rows:
         if code == "drawn":

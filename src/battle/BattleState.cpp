@@ -1,0 +1,39 @@
+#include "battle/BattleState.h"
+
+#include "battle/GameManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "settings/Side.h"
+
+namespace tv {
+
+bool BattleOver() {
+    const GameManager* gm = GameManager::instance.get();
+    return gm && gm->gameOver;
+}
+
+bool EnemyHalted() {
+    const GameManager* gm = GameManager::instance.get();
+    return gm && (gm->gameOver || gm->enemyStop);
+}
+
+float EnemyPower() {
+    const GameManager* gm = GameManager::instance.get();
+    return gm ? gm->rightPower : 0;
+}
+
+GameObject* FrontUnit(Side side) {
+    const GameManager* gm = GameManager::instance.get();
+    if (!gm) return nullptr;
+    if (side == Side::Left) return gm->LeftTarget.get();
+    if (side == Side::Right) return gm->RightTarget.get();
+    return nullptr;
+}
+
+void SetLayerTree(GameObject* go, std::string_view layerName) {
+    if (!go) return;
+    go->setLayer(layerName);
+    for (GameObject* child : go->children()) SetLayerTree(child, layerName);
+}
+
+}  // namespace tv

@@ -1,0 +1,53 @@
+#include "battle/GameManager.h"
+
+#include "battle/BattleState.h"
+
+#include "platform/audio/AudioSource.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
+#include "platform/ui/EventSystem.h"
+
+namespace tv {
+
+// The camera follows the selection by reading SelectedObject; nothing here tells it.
+void GameManager::SelectObject(GameObject* go) {
+    if (EventSystem* events = EventSystem::current(); events && events->IsPointerOverGameObject()) return;
+    ClearSelection();
+    if (!go) return;
+    if (GameObject* marker = go->find("selection")) {
+        marker->SetActive(true);
+        SelectedObject = go;
+    } else {
+        log::warn("battle", "{} adlı objenin selection u bulunamadı.", go->name());
+    }
+}
+
+void GameManager::ClearSelection() {
+    if (!SelectedObject) return;
+    if (GameObject* marker = SelectedObject->find("selection")) marker->SetActive(false);
+    SelectedObject = nullptr;
+}
+
+void GameManager::MoveOrder() {
+    if (!SelectedObject) return;
+    SelectedObject->SendMessage("MoveOrder");
+}
+
+void GameManager::StopOrder() {
+    if (SelectedObject) SelectedObject->SendMessage("StopOrder");
+}
+
+void GameManager::SetLayer(GameObject* go, const std::string& layerName) {
+    SetLayerTree(go, layerName);
+}
+
+void GameManager::DestroyObject(GameObject* go) {
+    if (!go) return;
+    if (const TypeInfo* fade = TypeRegistry::find("FadeOutDestroy")) go->AddComponent(*fade);
+    go->setTag("Untagged");
+    SetLayer(go, "ragdoll");
+}
+
+}  // namespace tv

@@ -1,0 +1,47 @@
+#include "battle/BattleState.h"
+
+#include "battle/GameManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "settings/Side.h"
+
+#include <gtest/gtest.h>
+
+namespace tv {
+namespace {
+
+TEST(BattleState, ReadsTheLiveControllerAndAnswersForNoBattleWithoutOne) {
+    World world;
+    EXPECT_FALSE(BattleOver());
+    EXPECT_FALSE(EnemyHalted());
+    EXPECT_EQ(EnemyPower(), 0);
+    EXPECT_EQ(FrontUnit(Side::Left), nullptr);
+
+    GameObject& controller = world.CreateGameObject("GameManager");
+    GameManager& gm = controller.AddComponent<GameManager>();
+    GameObject& left = world.CreateGameObject("soldier_type1(Clone)");
+    GameObject& right = world.CreateGameObject("tank_type2(Clone)");
+    gm.LeftTarget = &left;
+    gm.RightTarget = &right;
+    gm.rightPower = 60;
+    EXPECT_EQ(FrontUnit(Side::Left), &left);
+    EXPECT_EQ(FrontUnit(Side::Right), &right);
+    EXPECT_EQ(FrontUnit(Side::None), nullptr);
+    EXPECT_EQ(EnemyPower(), 60);
+
+    gm.enemyStop = true;
+    EXPECT_TRUE(EnemyHalted());
+    EXPECT_FALSE(BattleOver()) << "a held enemy is not the end of the battle";
+    gm.enemyStop = false;
+    gm.gameOver = true;
+    EXPECT_TRUE(BattleOver());
+    EXPECT_TRUE(EnemyHalted());
+
+    world.Destroy(&controller);
+    world.step(1.0f / 60);
+    EXPECT_FALSE(BattleOver()) << "the controller's scene is gone";
+    EXPECT_EQ(FrontUnit(Side::Right), nullptr);
+}
+
+}  // namespace
+}  // namespace tv
