@@ -1,0 +1,4 @@
+#pragma once
+// Draws through SDL_Renderer (a comment may name it).
+#include <SDL.h>
+struct SDL_Surface;
