@@ -6,6 +6,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/detail/SdlRenderBackend.h"
 #include "platform/render/SpriteRenderer.h"
 
 #include <benchmark/benchmark.h>

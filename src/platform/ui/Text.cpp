@@ -205,7 +205,7 @@ void Text::paint(UIPainter& painter, float groupAlpha) {
             SDL_BlitSurface(s, nullptr, block, &dst);
             SDL_FreeSurface(s);
         }
-        texture_ = backend.createTexture(block);
+        texture_ = backend.createTexture(PixelView{block->w, block->h, block->pitch, block->pixels});
         SDL_FreeSurface(block);
         textureBackend_ = backend.id();
         textureKey_ = layoutKey_;
