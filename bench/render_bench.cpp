@@ -6,8 +6,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/detail/SdlRenderBackend.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/detail/SdlRenderBackend.h"
 
 #include <benchmark/benchmark.h>
 

@@ -86,13 +86,14 @@ glm::ivec2 SdlRenderBackend::outputSize() const {
 TexturePtr SdlRenderBackend::createTexture(const PixelView& pixels) {
     if (!pixels) return nullptr;
     // A surface over the caller's pixels, not a copy: the texture copies them.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(pixels.data), pixels.width,
-                                                              pixels.height, 32, pixels.pitch,
-                                                              SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(pixels.data), pixels.width, pixels.height, 32,
+                                           pixels.pitch, SDL_PIXELFORMAT_RGBA32);
     SDL_Texture* t = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
     if (surface) SDL_FreeSurface(surface);
     if (!t) {
-        log::error("render", "cannot upload a {}x{} picture: {}", pixels.width, pixels.height, SDL_GetError());
+        log::error("render", "cannot upload a {}x{} picture: {}", pixels.width, pixels.height,
+                   SDL_GetError());
         return nullptr;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);

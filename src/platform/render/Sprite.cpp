@@ -112,7 +112,8 @@ PixelView Sprite::pixels(float scale) const {
 
 SpriteRef Sprite::fromPixels(std::string name, const PixelView& pixels, float pixelsPerUnit) {
     if (!pixels) return nullptr;
-    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, pixels.width, pixels.height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* picture =
+        SDL_CreateRGBSurfaceWithFormat(0, pixels.width, pixels.height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!picture) return nullptr;
     for (int y = 0; y < pixels.height; ++y) {
         std::memcpy(static_cast<char*>(picture->pixels) + y * picture->pitch,
