@@ -21,7 +21,8 @@ ROOT = os.path.dirname(HERE)
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 THIRD_PARTY = ("SDL", "box2d/")
-SDL_TYPE = re.compile(r"\bSDL_[A-Z]\w*")
+# Types of SDL and its image, font and mixer libraries.
+SDL_TYPE = re.compile(r"\b(?:SDL|TTF|IMG|Mix)_[A-Z]\w*")
 
 
 class Library:
@@ -166,7 +167,7 @@ def main():
     for p in problems:
         print(p)
     if problems:
-        print(f"{len(problems)} include(s) across the layering of {os.path.relpath(args.table)}")
+        print(f"{len(problems)} problem(s) with the layering of {os.path.relpath(args.table)}")
         return 1
     return 0
 
