@@ -7,6 +7,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/detail/SdlRenderBackend.h"
 
 #include <benchmark/benchmark.h>
 

@@ -17,10 +17,10 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screenshot.h"
+#include "platform/render/Window.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/UISystem.h"
 
-#include <SDL.h>
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -105,78 +105,11 @@ int runScreenshot(World& world, const AppOptions& o, RenderSystem& render) {
     return 0;
 }
 
-void toggleFullscreen(SDL_Window* window) {
-    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-}
-
-// The window's renderer: accelerated with vsync where there is one, else the software renderer.
-SDL_Renderer* createWindowRenderer(SDL_Window* window) {
-    if (SDL_Renderer* r =
-            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) {
-        return r;
-    }
-    log::warn("app", "no accelerated renderer ({}); drawing in software", SDL_GetError());
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-}
-
-int runWindow(World& world, const AppOptions& o, const EventHandlers& events, RenderSystem& render) {
-    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        log::error("app", "cannot open a window: {}", SDL_GetError());
-        return 1;
-    }
-    SDL_Window* window = SDL_CreateWindow("Tarvek Front", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          1280, 720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* renderer = window ? createWindowRenderer(window) : nullptr;
-    if (!renderer) {
-        log::error("app", "cannot open a window: {}", SDL_GetError());
-        if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
-        return 1;
-    }
-    SDL_SetWindowMinimumSize(window, 640, 360);
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer, &info);
-    render.setBackend(std::make_unique<SdlRenderBackend>(renderer));
-    const glm::ivec2 size = render.backend()->outputSize();
-    Screen::setSize(size.x, size.y);
-    log::info("app", "window {}x{} pixels, renderer {}", size.x, size.y, info.name);
-
-    const double freq = double(SDL_GetPerformanceFrequency());
-    // The tighter of the player's cap and the one the game asked for at start-up.
-    int cap = o.maxFps;
-    if (Application::targetFrameRate > 0 && (cap <= 0 || Application::targetFrameRate < cap)) {
-        cap = Application::targetFrameRate;
-    }
-    const double minFrame = cap > 0 ? 1.0 / cap : 0.0;
-    uint64_t last = SDL_GetPerformanceCounter();
-    bool quit = false;
-    while (!quit && !reachedEnd(world, o)) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) quit = true;
-            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
-                toggleFullscreen(window);
-            for (const auto& handle : events) handle(e);
-        }
-        const uint64_t now = SDL_GetPerformanceCounter();
-        world.step(float(double(now - last) / freq));
-        last = now;
-        // Vsync paces most screens; the cap covers those without it.
-        const double spent = double(SDL_GetPerformanceCounter() - now) / freq;
-        if (spent < minFrame) SDL_Delay(Uint32((minFrame - spent) * 1000));
-    }
-    int rc = 0;
-    if (!o.capture.empty()) {
-        render.render(world, *render.backend());
-        if (!savePng(*render.backend(), o.capture)) rc = 1;
-        render.backend()->present();
-    }
-    render.setBackend(nullptr);  // the renderer goes before its window
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    return rc;
+int runInWindow(World& world, const AppOptions& o, const EventHandlers& events, RenderSystem& render) {
+    WindowOptions window;
+    window.maxFps = o.maxFps;
+    window.capture = o.capture;
+    return runWindow(world, render, window, events, [&] { return reachedEnd(world, o); });
 }
 
 }  // namespace
@@ -188,7 +121,7 @@ void installSystems(World& world, const AppOptions& /*options*/, bool headless, 
     PhysicsSystem::install(world);
     // Input before the interface: the event system reads this frame's pointer.
     world.addSystem<InputSystem>();
-    events.push_back([](const SDL_Event& e) { Input::handleEvent(e); });
+    events.push_back([](const WindowEvent& e) { Input::handleEvent(e); });
     UISystem::install(world);
     if (headless) {
         Audio::openHeadless();
@@ -283,7 +216,7 @@ int runApp(const AppOptions& o) {
     auto& render = *world.getSystem<RenderSystem>();
     if (screenshot) {
         // Game code sees the picture's size from the first frame on.
-        render.setBackend(SdlRenderBackend::createSoftware(o.width, o.height));
+        render.setBackend(createSoftwareBackend(o.width, o.height));
         if (!render.backend()) return 1;
         render.setDrawEveryFrame(false);
         Screen::setSize(o.width, o.height);
@@ -295,7 +228,7 @@ int runApp(const AppOptions& o) {
     if (!world.loadSceneNow(o.scene)) return 1;
     const int rc = screenshot   ? runScreenshot(world, o, render)
                    : o.headless ? runHeadless(world, o)
-                                : runWindow(world, o, events, render);
+                                : runInWindow(world, o, events, render);
     SettingsStore::Save();
     EventLog::close();
     return rc;

@@ -1,13 +1,13 @@
 #pragma once
 // The application: command line, then the frame loop in a window or headless.
+#include "platform/render/Window.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-
-union SDL_Event;
 
 namespace tv {
 
@@ -34,7 +34,7 @@ struct AppOptions {
 class World;
 
 // Window events go to every handler, in the order they were added (input, interface...).
-using EventHandlers = std::vector<std::function<void(const SDL_Event&)>>;
+using EventHandlers = std::vector<WindowEventHandler>;
 
 // Adds the engine systems every run has, windowed or not. Systems that want window events add
 // a handler to `events`; headless runs never call them.

@@ -329,7 +329,9 @@ Vec2 Input::screenSize() {
     return state().screen;
 }
 
-void Input::handleEvent(const SDL_Event& e) {
+void Input::handleEvent(const WindowEvent& event) {
+    // The window passes SDL's events on untouched (render/detail/SdlWindow.h).
+    const SDL_Event& e = reinterpret_cast<const SDL_Event&>(event);
     State& s = state();
     switch (e.type) {
         case SDL_MOUSEMOTION:

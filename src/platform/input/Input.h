@@ -5,7 +5,7 @@
 // y pointing up, the convention the interface and the cameras share. The pointer is the mouse, or
 // the first touch while a finger is down: a touch also presses mouse button 0.
 //
-// Events arrive in any order between frames (from SDL or injected by tests); InputSystem folds
+// Events arrive in any order between frames (from the window or injected by tests); InputSystem folds
 // them into the frame's state at the start of the input phase, so everything that runs in a frame
 // sees the same answers.
 #include "platform/core/Types.h"
@@ -16,9 +16,11 @@
 #include <string_view>
 #include <vector>
 
-union SDL_Event;
-
 namespace tv {
+
+// An event of the window system (platform/render/Window.h), opaque outside the platform code
+// that reads it.
+struct WindowEvent;
 
 struct Touch {
     int fingerId = 0;
@@ -72,7 +74,7 @@ public:
     static Vec2 screenSize();
 
     // Feeding events. Positions are screen positions as above.
-    static void handleEvent(const SDL_Event& e);
+    static void handleEvent(const WindowEvent& e);
     static void injectPointer(PointerAction action, Vec2 position, int button = 0);
     static void injectScroll(Vec2 delta);
     static void injectTouch(int fingerId, TouchPhase phase, Vec2 position);

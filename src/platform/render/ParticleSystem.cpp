@@ -84,7 +84,10 @@ SpriteRef defaultParticleSprite() {
                 px[y * (s->pitch / 4) + x] = SDL_MapRGBA(s->format, 255, 255, 255, Uint8(a * 255));
             }
         }
-        return Sprite::fromSurface("ParticleDisc", s, float(n));
+        SpriteRef sprite =
+            Sprite::fromPixels("ParticleDisc", PixelView{s->w, s->h, s->pitch, s->pixels}, float(n));
+        SDL_FreeSurface(s);
+        return sprite;
     }();
     return disc;
 }

@@ -1,5 +1,7 @@
 #include "platform/render/RenderBackend.h"
 
+#include "platform/render/detail/SdlRenderBackend.h"
+
 #include "platform/core/Log.h"
 
 #include <SDL.h>
@@ -71,22 +73,32 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::createSoftware(int w, int h)
     return std::make_unique<SdlRenderBackend>(r, surface);
 }
 
+std::unique_ptr<RenderBackend> createSoftwareBackend(int w, int h) {
+    return SdlRenderBackend::createSoftware(w, h);
+}
+
 glm::ivec2 SdlRenderBackend::outputSize() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     return {w, h};
 }
 
-TexturePtr SdlRenderBackend::createTexture(SDL_Surface* surface) {
-    if (!surface) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+TexturePtr SdlRenderBackend::createTexture(const PixelView& pixels) {
+    if (!pixels) return nullptr;
+    // A surface over the caller's pixels, not a copy: the texture copies them.
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(pixels.data), pixels.width, pixels.height, 32,
+                                           pixels.pitch, SDL_PIXELFORMAT_RGBA32);
+    SDL_Texture* t = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+    if (surface) SDL_FreeSurface(surface);
     if (!t) {
-        log::error("render", "cannot upload a {}x{} picture: {}", surface->w, surface->h, SDL_GetError());
+        log::error("render", "cannot upload a {}x{} picture: {}", pixels.width, pixels.height,
+                   SDL_GetError());
         return nullptr;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return std::make_shared<SdlTexture>(t, surface->w, surface->h, alive_);
+    return std::make_shared<SdlTexture>(t, pixels.width, pixels.height, alive_);
 }
 
 void SdlRenderBackend::clear(Color c) {

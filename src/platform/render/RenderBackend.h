@@ -9,10 +9,6 @@
 #include <optional>
 #include <span>
 
-struct SDL_Surface;
-struct SDL_Texture;
-struct SDL_Renderer;
-
 namespace tv {
 
 struct RectF {
@@ -41,6 +37,15 @@ private:
 };
 using TexturePtr = std::shared_ptr<Texture>;
 
+// RGBA32 pixels (the bytes R, G, B, A), rows `pitch` bytes apart. A view: the owner keeps them.
+struct PixelView {
+    int width = 0;
+    int height = 0;
+    int pitch = 0;
+    const void* data = nullptr;
+    explicit operator bool() const { return data != nullptr; }
+};
+
 struct QuadDraw {
     RectF dest;                // output pixels, before rotation
     std::optional<RectI> src;  // texels; the whole texture when empty
@@ -64,8 +69,8 @@ public:
 
     // Size of the drawing area in output pixels (on a high-DPI screen, more than the window's size).
     virtual glm::ivec2 outputSize() const = 0;
-    // Uploads a copy of `surface` (the caller keeps it); null on failure.
-    virtual TexturePtr createTexture(SDL_Surface* surface) = 0;
+    // Uploads a copy of the pixels; null on failure.
+    virtual TexturePtr createTexture(const PixelView& pixels) = 0;
 
     virtual void clear(Color c) = 0;
     virtual void drawQuad(const Texture& texture, const QuadDraw& quad) = 0;
@@ -80,8 +85,6 @@ public:
     virtual std::optional<RectI> clip() const = 0;
 
     virtual void present() = 0;
-    // The pixels drawn so far as a new RGBA32 surface owned by the caller; null on failure.
-    virtual SDL_Surface* readPixels() = 0;
 
     // Distinguishes backends for texture caches; never reused within a run.
     uint64_t id() const { return id_; }
@@ -93,41 +96,8 @@ private:
     uint64_t id_;
 };
 
-// A backend on an SDL renderer: the window's (accelerated or software) or a software renderer
-// drawing into a surface.
-class SdlRenderBackend : public RenderBackend {
-public:
-    // Takes ownership of `renderer`; `target`, when given, is the surface it draws into and is
-    // freed with the backend.
-    explicit SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* target = nullptr);
-    ~SdlRenderBackend() override;
-    SdlRenderBackend(const SdlRenderBackend&) = delete;
-    SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
-
-    // A software renderer on a new surface of w×h pixels; needs no display and no SDL_Init.
-    static std::unique_ptr<SdlRenderBackend> createSoftware(int w, int h);
-
-    glm::ivec2 outputSize() const override;
-    TexturePtr createTexture(SDL_Surface* surface) override;
-    void clear(Color c) override;
-    void drawQuad(const Texture& texture, const QuadDraw& quad) override;
-    void fillRect(const RectF& rect, Color c) override;
-    void drawGeometry(const Texture* texture, std::span<const Vertex> vertices,
-                      std::span<const int> indices) override;
-    void setClip(const RectI& rect) override;
-    void clearClip() override;
-    std::optional<RectI> clip() const override;
-    void present() override;
-    SDL_Surface* readPixels() override;
-
-    SDL_Renderer* renderer() const { return renderer_; }
-    SDL_Surface* target() const { return target_; }
-
-private:
-    SDL_Renderer* renderer_;
-    SDL_Surface* target_;
-    std::shared_ptr<bool> alive_;  // textures check it before freeing themselves
-    std::optional<RectI> clip_;
-};
+// A software backend drawing into a picture of w×h pixels in memory (screenshots, tests); needs
+// no display. Null on failure.
+std::unique_ptr<RenderBackend> createSoftwareBackend(int w, int h);
 
 }  // namespace tv

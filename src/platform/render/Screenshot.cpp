@@ -1,11 +1,13 @@
 #include "platform/render/Screenshot.h"
 
 #include "platform/core/Log.h"
+#include "platform/render/detail/SdlRenderBackend.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 namespace tv {
+namespace {
 
 bool savePng(SDL_Surface* surface, const std::filesystem::path& file) {
     if (!surface) return false;
@@ -18,8 +20,15 @@ bool savePng(SDL_Surface* surface, const std::filesystem::path& file) {
     return true;
 }
 
+}  // namespace
+
 bool savePng(RenderBackend& backend, const std::filesystem::path& file) {
-    SDL_Surface* pixels = backend.readPixels();
+    auto* sdl = dynamic_cast<SdlRenderBackend*>(&backend);
+    if (!sdl) {
+        log::error("render", "cannot write '{}': this backend keeps no pixels", file.string());
+        return false;
+    }
+    SDL_Surface* pixels = sdl->readPixels();
     const bool ok = savePng(pixels, file);
     if (pixels) SDL_FreeSurface(pixels);
     return ok;

@@ -8,7 +8,5 @@ namespace tv {
 
 // Saves what `backend` has drawn so far; false (and a log line) on failure.
 bool savePng(RenderBackend& backend, const std::filesystem::path& file);
-// Saves an RGBA32 surface.
-bool savePng(SDL_Surface* surface, const std::filesystem::path& file);
 
 }  // namespace tv

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 namespace tv {
@@ -71,13 +72,24 @@ std::string lower(std::string_view s) {
     return out;
 }
 
+PixelView viewOf(const SDL_Surface* s) {
+    return s ? PixelView{s->w, s->h, s->pitch, s->pixels} : PixelView{};
+}
+
 }  // namespace
+
+// An RGBA32 surface (or none, when the file could not be read), freed with the sprite.
+struct Sprite::Picture {
+    explicit Picture(SDL_Surface* s) : surface(s) {}
+    ~Picture() { SDL_FreeSurface(surface); }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+    SDL_Surface* surface;
+};
 
 Sprite::Sprite() = default;
 
-Sprite::~Sprite() {
-    for (auto& [scale, surface] : surfaces_) SDL_FreeSurface(surface);
-}
+Sprite::~Sprite() = default;
 
 float Sprite::bucketScale(float scale) {
     if (!(scale > 0)) return 1.0f / 16;
@@ -86,26 +98,32 @@ float Sprite::bucketScale(float scale) {
     return std::clamp(std::exp2(steps / 2.0f), 1.0f / 16, 16.0f);
 }
 
-SDL_Surface* Sprite::surface(float scale) const {
+PixelView Sprite::pixels(float scale) const {
     const float bucket = vector_ ? bucketScale(scale) : 1.0f;
     std::lock_guard lock(mutex_);
-    auto it = surfaces_.find(bucket);
-    if (it != surfaces_.end()) return it->second;
+    auto it = pictures_.find(bucket);
+    if (it != pictures_.end()) return viewOf(it->second->surface);
     const int w = std::max(1, int(std::ceil(size.x * bucket - 1e-3f)));
     const int h = std::max(1, int(std::ceil(size.y * bucket - 1e-3f)));
     SDL_Surface* s = rasterise(file_, vector_, w, h);
-    surfaces_[bucket] = s;
-    return s;
+    pictures_[bucket] = std::make_unique<Picture>(s);
+    return viewOf(s);
 }
 
-SpriteRef Sprite::fromSurface(std::string name, SDL_Surface* picture, float pixelsPerUnit) {
-    picture = toRgba(picture);
+SpriteRef Sprite::fromPixels(std::string name, const PixelView& pixels, float pixelsPerUnit) {
+    if (!pixels) return nullptr;
+    SDL_Surface* picture =
+        SDL_CreateRGBSurfaceWithFormat(0, pixels.width, pixels.height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!picture) return nullptr;
+    for (int y = 0; y < pixels.height; ++y) {
+        std::memcpy(static_cast<char*>(picture->pixels) + y * picture->pitch,
+                    static_cast<const char*>(pixels.data) + y * pixels.pitch, size_t(pixels.width) * 4);
+    }
     auto s = std::make_shared<Sprite>();
     s->name = std::move(name);
     s->size = {float(picture->w), float(picture->h)};
     s->pixelsPerUnit = pixelsPerUnit;
-    s->surfaces_[1.0f] = picture;
+    s->pictures_[1.0f] = std::make_unique<Picture>(picture);
     return s;
 }
 
@@ -117,7 +135,7 @@ TexturePtr Sprite::texture(RenderBackend& backend, float scale) const {
         auto it = textures_.find(key);
         if (it != textures_.end()) return it->second;
     }
-    TexturePtr t = backend.createTexture(surface(scale));
+    TexturePtr t = backend.createTexture(pixels(scale));
     std::lock_guard lock(mutex_);
     textures_[key] = t;
     return t;
@@ -149,7 +167,7 @@ SpriteRef Sprites::load(std::string_view resourcePath) {
         SDL_Surface* nominal = rasterise(s->file_, s->vector_, 0, 0);
         if (nominal) {
             s->size = {float(nominal->w), float(nominal->h)};
-            s->surfaces_[1.0f] = nominal;
+            s->pictures_[1.0f] = std::make_unique<Sprite::Picture>(nominal);
             result = s;
         }
     } else {

@@ -39,14 +39,14 @@ public:
     // their own size). The texture's size over `size` is the scale it was drawn at. Null if the
     // file cannot be read.
     TexturePtr texture(RenderBackend& backend, float scale) const;
-    // The rasterised picture on the CPU (RGBA32), cached like the textures; do not free it.
-    SDL_Surface* surface(float scale) const;
+    // The rasterised picture on the CPU, cached like the textures; empty if the file cannot be read.
+    PixelView pixels(float scale) const;
 
     // The bucket a requested scale rounds up to: steps of √2 between 1/16 and 16.
     static float bucketScale(float scale);
 
-    // A sprite made in code from a picture (taken over; converted to RGBA32), drawn at its own size.
-    static SpriteRef fromSurface(std::string name, SDL_Surface* picture, float pixelsPerUnit = 100);
+    // A sprite made in code from a copy of the pixels, drawn at their own size.
+    static SpriteRef fromPixels(std::string name, const PixelView& pixels, float pixelsPerUnit = 100);
 
     Sprite();
     ~Sprite();
@@ -55,10 +55,11 @@ public:
 
 private:
     friend class Sprites;
+    struct Picture;  // the platform's picture (Sprite.cpp)
     std::string file_;
     bool vector_ = false;
     mutable std::mutex mutex_;
-    mutable std::map<float, SDL_Surface*> surfaces_;
+    mutable std::map<float, std::unique_ptr<Picture>> pictures_;
     mutable std::map<std::pair<uint64_t, float>, TexturePtr> textures_;  // by backend and bucket
 };
 

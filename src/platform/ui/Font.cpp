@@ -2,6 +2,7 @@
 
 #include "platform/assets/Assets.h"
 #include "platform/core/Log.h"
+#include "platform/ui/detail/FontFace.h"
 
 #include <SDL_ttf.h>
 
@@ -43,7 +44,7 @@ std::string fileFor(std::string_view resourcePath) {
 
 }  // namespace
 
-TTF_Font* Fonts::get(std::string_view resourcePath, int pixelSize, FontStyle style) {
+FontFace* Fonts::get(std::string_view resourcePath, int pixelSize, FontStyle style) {
     if (!TTF_WasInit() && TTF_Init() != 0) {
         log::error("ui", "cannot start the font library: {}", TTF_GetError());
         return nullptr;
@@ -52,7 +53,7 @@ TTF_Font* Fonts::get(std::string_view resourcePath, int pixelSize, FontStyle sty
     const std::string file = fileFor(resourcePath.empty() ? kDefault : resourcePath);
     auto key = std::make_tuple(file, pixelSize, int(style));
     FontStore& s = store();
-    if (auto it = s.fonts.find(key); it != s.fonts.end()) return it->second;
+    if (auto it = s.fonts.find(key); it != s.fonts.end()) return fontFace(it->second);
     TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize);
     if (!f && file != kFallback) f = TTF_OpenFont(kFallback, pixelSize);
     if (!f) {
@@ -65,14 +66,14 @@ TTF_Font* Fonts::get(std::string_view resourcePath, int pixelSize, FontStyle sty
         TTF_SetFontStyle(f, flags);
     }
     s.fonts.emplace(key, f);
-    return f;
+    return fontFace(f);
 }
 
-int Fonts::measure(TTF_Font* font, std::string_view utf8) {
+int Fonts::measure(FontFace* font, std::string_view utf8) {
     if (!font || utf8.empty()) return 0;
     int w = 0, h = 0;
     const std::string s(utf8);
-    TTF_SizeUTF8(font, s.c_str(), &w, &h);
+    TTF_SizeUTF8(ttf(font), s.c_str(), &w, &h);
     return w;
 }
 

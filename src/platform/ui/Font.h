@@ -4,9 +4,10 @@
 #include <string>
 #include <string_view>
 
-typedef struct _TTF_Font TTF_Font;
-
 namespace tv {
+
+// An open font at one pixel size and style: the font library's own object (detail/FontFace.h).
+struct FontFace;
 
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 
@@ -14,9 +15,9 @@ class Fonts {
 public:
     static constexpr const char* kDefault = "Fonts/Interface";
     // Null only when no font at all can be opened.
-    static TTF_Font* get(std::string_view resourcePath, int pixelSize, FontStyle style);
+    static FontFace* get(std::string_view resourcePath, int pixelSize, FontStyle style);
     // Width in pixels of `utf8` in `font`.
-    static int measure(TTF_Font* font, std::string_view utf8);
+    static int measure(FontFace* font, std::string_view utf8);
     static void clear();
 };
 

@@ -1,6 +1,7 @@
 #include "platform/ui/Text.h"
 
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/detail/FontFace.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -71,7 +72,7 @@ TextLayout Text::build(const Key& key, int pixelSize) const {
     out.pixelSize = pixelSize;
     out.font = Fonts::get(key.font, pixelSize, FontStyle(key.style & 0xFF));
     if (!out.font) return out;
-    out.lineHeight = std::max(1, int(std::lround(float(TTF_FontLineSkip(out.font)) * key.spacing)));
+    out.lineHeight = std::max(1, int(std::lround(float(TTF_FontLineSkip(ttf(out.font))) * key.spacing)));
     const std::string& s = key.text;
     size_t lineStart = 0;
     const auto push = [&](size_t b, size_t e) {
@@ -197,7 +198,7 @@ void Text::paint(UIPainter& painter, float groupAlpha) {
             const TextLine& ln = l.lines[i];
             if (ln.end <= ln.begin) continue;
             const std::string part = text.substr(ln.begin, ln.end - ln.begin);
-            SDL_Surface* s = TTF_RenderUTF8_Blended(l.font, part.c_str(), SDL_Color{255, 255, 255, 255});
+            SDL_Surface* s = TTF_RenderUTF8_Blended(ttf(l.font), part.c_str(), SDL_Color{255, 255, 255, 255});
             if (!s) continue;
             // Copy, not blend: blending onto the transparent block would darken the glyphs' edges.
             SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
@@ -205,7 +206,7 @@ void Text::paint(UIPainter& painter, float groupAlpha) {
             SDL_BlitSurface(s, nullptr, block, &dst);
             SDL_FreeSurface(s);
         }
-        texture_ = backend.createTexture(block);
+        texture_ = backend.createTexture(PixelView{block->w, block->h, block->pitch, block->pixels});
         SDL_FreeSurface(block);
         textureBackend_ = backend.id();
         textureKey_ = layoutKey_;

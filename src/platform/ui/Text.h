@@ -31,7 +31,7 @@ struct TextLine {
 };
 
 struct TextLayout {
-    TTF_Font* font = nullptr;
+    FontFace* font = nullptr;
     int pixelSize = 0;
     int lineHeight = 0;
     std::vector<TextLine> lines;

@@ -1,4 +1,5 @@
 #include "platform/input/Input.h"
+#include "platform/render/detail/SdlWindow.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -103,7 +104,7 @@ TEST_F(InputFrames, SdlEventsAreTranslated) {
     f11.key.keysym.sym = SDLK_F11;
     for (const Case& c : {Case{esc, Key::Escape}, Case{back, Key::Escape}, Case{f11, Key::F11}}) {
         Input::reset();
-        Input::handleEvent(c.event);
+        Input::handleEvent(windowEvent(c.event));
         Input::beginFrame();
         EXPECT_TRUE(Input::GetKeyDown(c.key)) << int(c.key);
     }
@@ -112,16 +113,16 @@ TEST_F(InputFrames, SdlEventsAreTranslated) {
     finger.tfinger.fingerId = 1;
     finger.tfinger.x = 0.25f;
     finger.tfinger.y = 0.25f;  // from the top
-    Input::handleEvent(finger);
+    Input::handleEvent(windowEvent(finger));
     SDL_Event emulated{};
     emulated.type = SDL_MOUSEBUTTONDOWN;
     emulated.button.which = SDL_TOUCH_MOUSEID;
     emulated.button.button = SDL_BUTTON_LEFT;
-    Input::handleEvent(emulated);
+    Input::handleEvent(windowEvent(emulated));
     SDL_Event text{};
     text.type = SDL_TEXTINPUT;
     std::snprintf(text.text.text, sizeof text.text.text, "%s", "Ş");
-    Input::handleEvent(text);
+    Input::handleEvent(windowEvent(text));
     Input::beginFrame();
     ASSERT_EQ(Input::touchCount(), 1);
     EXPECT_EQ(Input::GetTouch(0).position, Vec2(200, 450)) << "pixels, y up";

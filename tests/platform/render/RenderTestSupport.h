@@ -8,6 +8,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/detail/SdlRenderBackend.h"
 #include "support/TestWorld.h"
 
 #include <SDL.h>
@@ -44,6 +45,15 @@ inline Rgba pixel(SDL_Surface* s, int x, int y) {
     SDL_GetRGBA(v, s->format, &r, &g, &b, &a);
     c = {r, g, b, a};
     return c;
+}
+
+// A pixel of an RGBA32 picture (a sprite's).
+inline Rgba pixel(const PixelView& p, int x, int y) {
+    EXPECT_TRUE(p && x >= 0 && y >= 0 && x < p.width && y < p.height)
+        << "probe (" << x << ", " << y << ") outside";
+    if (!p || x < 0 || y < 0 || x >= p.width || y >= p.height) return {};
+    const auto* px = static_cast<const Uint8*>(p.data) + y * p.pitch + x * 4;
+    return {px[0], px[1], px[2], px[3]};
 }
 
 // Renderers differ by a colour level here and there, and edges are smoothed.

@@ -43,8 +43,8 @@ TEST(Sprites, PngsLoadAtTheirOwnSize) {
     ASSERT_TRUE(pic);
     EXPECT_FALSE(pic->isVector());
     EXPECT_EQ(pic->size, Vec2(24, 12));
-    EXPECT_EQ(pic->surface(4)->w, 24) << "a PNG is never rasterised again";
-    EXPECT_EQ(test::pixel(pic->surface(1), 3, 3), (test::Rgba{10, 20, 30, 255}));
+    EXPECT_EQ(pic->pixels(4).width, 24) << "a PNG is never rasterised again";
+    EXPECT_EQ(test::pixel(pic->pixels(1), 3, 3), (test::Rgba{10, 20, 30, 255}));
 }
 
 TEST(Sprites, BucketScalesRoundUpInStepsOfRootTwo) {
@@ -63,13 +63,13 @@ TEST(Sprites, VectorSpritesRasteriseAtTheBucketScaleOnce) {
     RenderAssets assets;
     const SpriteRef s = Sprites::load("Test/twotone");
     ASSERT_TRUE(s);
-    SDL_Surface* at1 = s->surface(1);
-    SDL_Surface* at2 = s->surface(1.8f);
+    const PixelView at1 = s->pixels(1);
+    const PixelView at2 = s->pixels(1.8f);
     ASSERT_TRUE(at1 && at2);
-    EXPECT_EQ(at1->w, 200);
-    EXPECT_GE(at2->w, 400);
-    EXPECT_LE(at2->w, 401) << "the rasteriser may add a pixel";
-    EXPECT_EQ(s->surface(1.9f), at2) << "same bucket, same picture";
+    EXPECT_EQ(at1.width, 200);
+    EXPECT_GE(at2.width, 400);
+    EXPECT_LE(at2.width, 401) << "the rasteriser may add a pixel";
+    EXPECT_EQ(s->pixels(1.9f).data, at2.data) << "same bucket, same picture";
 
     auto backend = SdlRenderBackend::createSoftware(8, 8);
     const TexturePtr t = s->texture(*backend, 0.5f);
@@ -107,13 +107,24 @@ TEST(Sprites, BadMetadataIsReportedAndDefaultsKept) {
     EXPECT_EQ(s->pixelsPerUnit, 100);
 }
 
-TEST(Sprites, FromSurfaceMakesASpriteInCode) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 8, 32, SDL_PIXELFORMAT_RGBA32);
-    const SpriteRef sp = Sprite::fromSurface("made", s, 8);
+TEST(Sprites, FromPixelsMakesASpriteInCode) {
+    // Rows padded past the picture's width: the sprite copies the pixels, not the padding.
+    constexpr int w = 16, h = 8, pitch = w * 4 + 8;
+    std::vector<uint8_t> rgba(size_t(pitch) * h, 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = rgba.data() + y * pitch + x * 4;
+            p[0] = uint8_t(x * 10), p[1] = uint8_t(y * 20), p[2] = 7, p[3] = 255;
+        }
+    }
+    const SpriteRef sp = Sprite::fromPixels("made", PixelView{w, h, pitch, rgba.data()}, 8);
+    rgba.assign(rgba.size(), 0);
     ASSERT_TRUE(sp);
     EXPECT_EQ(sp->name, "made");
     EXPECT_EQ(sp->worldSize(), Vec2(2, 1));
-    EXPECT_EQ(sp->surface(3), sp->surface(1));
+    EXPECT_EQ(sp->pixels(3).data, sp->pixels(1).data);
+    EXPECT_EQ(test::pixel(sp->pixels(1), 15, 7), (test::Rgba{150, 140, 7, 255}));
+    EXPECT_EQ(Sprite::fromPixels("none", PixelView{}), nullptr);
 }
 
 }  // namespace

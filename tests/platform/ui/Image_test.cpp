@@ -1,5 +1,6 @@
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderTestSupport.h"
+#include "platform/render/detail/SdlRenderBackend.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UITestKit.h"
 

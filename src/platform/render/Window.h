@@ -1,0 +1,32 @@
+#pragma once
+// The game's window: frames paced by the screen, beside the headless runs that have none.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tv {
+
+class World;
+class RenderSystem;
+
+// An event of the window system, handed on as it came; only the platform code that reads events
+// (Input::handleEvent) looks inside.
+struct WindowEvent;
+using WindowEventHandler = std::function<void(const WindowEvent&)>;
+
+struct WindowOptions {
+    std::string title = "Tarvek Front";
+    int width = 1280;  // points; the window can be resized down to 640×360
+    int height = 720;
+    int maxFps = 60;      // frame cap on top of vsync; 0: vsync only
+    std::string capture;  // when set, the last frame drawn is saved to this PNG
+};
+
+// Opens the window and draws `render`'s world in it, stepping `world` by the real time passed,
+// until the window is closed or `done` says so; then closes it. F11 switches fullscreen. Every
+// window event goes to each handler of `events`, in order. Returns the exit code: 1 when no
+// window opens or the capture cannot be written.
+int runWindow(World& world, RenderSystem& render, const WindowOptions& options,
+              const std::vector<WindowEventHandler>& events, const std::function<bool()>& done);
+
+}  // namespace tv

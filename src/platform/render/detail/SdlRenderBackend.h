@@ -1,0 +1,47 @@
+#pragma once
+// The render backend on SDL, for the render library itself and for tests that read pixels back.
+#include "platform/render/RenderBackend.h"
+
+#include <SDL.h>
+
+namespace tv {
+
+// A backend on an SDL renderer: the window's (accelerated or software) or a software renderer
+// drawing into a surface.
+class SdlRenderBackend : public RenderBackend {
+public:
+    // Takes ownership of `renderer`; `target`, when given, is the surface it draws into and is
+    // freed with the backend.
+    explicit SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* target = nullptr);
+    ~SdlRenderBackend() override;
+    SdlRenderBackend(const SdlRenderBackend&) = delete;
+    SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
+
+    // A software renderer on a new surface of w×h pixels; needs no display and no SDL_Init.
+    static std::unique_ptr<SdlRenderBackend> createSoftware(int w, int h);
+
+    glm::ivec2 outputSize() const override;
+    TexturePtr createTexture(const PixelView& pixels) override;
+    void clear(Color c) override;
+    void drawQuad(const Texture& texture, const QuadDraw& quad) override;
+    void fillRect(const RectF& rect, Color c) override;
+    void drawGeometry(const Texture* texture, std::span<const Vertex> vertices,
+                      std::span<const int> indices) override;
+    void setClip(const RectI& rect) override;
+    void clearClip() override;
+    std::optional<RectI> clip() const override;
+    void present() override;
+    // The pixels drawn so far as a new RGBA32 surface owned by the caller; null on failure.
+    SDL_Surface* readPixels();
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    SDL_Surface* target() const { return target_; }
+
+private:
+    SDL_Renderer* renderer_;
+    SDL_Surface* target_;
+    std::shared_ptr<bool> alive_;  // textures check it before freeing themselves
+    std::optional<RectI> clip_;
+};
+
+}  // namespace tv

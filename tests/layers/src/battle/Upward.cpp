@@ -1,0 +1,5 @@
+#include "battle/GameManager.h"
+#include "flow/SoundManager.h"
+#include "services/Profile.h"
+#include "platform/ui/Button.h"
+#include "production/CreateManagerScript.h"

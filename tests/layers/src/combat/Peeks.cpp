@@ -1,0 +1,2 @@
+#include "platform/render/Sprite.h"
+#include "platform/render/detail/SdlRenderBackend.h"

@@ -1,0 +1,3 @@
+#include "machines/GunScript.h"
+#include "effects/FireScript.h"
+#include "combat/SoldierScript.h"

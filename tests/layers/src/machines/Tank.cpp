@@ -1,0 +1,2 @@
+#include "production/CreateManagerScript.h"
+#include "combat/SoldierScript.h"

@@ -1,0 +1,2 @@
+#include "platform/core/World.h"
+#include "settings/GameSettings.h"

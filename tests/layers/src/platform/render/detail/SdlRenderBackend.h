@@ -1,0 +1,3 @@
+#pragma once
+#include <SDL.h>
+#include "platform/render/Public.h"

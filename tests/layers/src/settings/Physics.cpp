@@ -1,0 +1,2 @@
+// #include <box2d/box2d.h> in a comment is no include
+  #  include <box2d/box2d.h>
