@@ -11,6 +11,8 @@
 #include "platform/store/SettingsStore.h"
 #include "scenery/CreateBasesScript.h"
 
+#include <nlohmann/json.hpp>
+
 namespace tv {
 
 TV_REFLECT(MapManagerScript) {

@@ -17,7 +17,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Types.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <functional>
 #include <memory>
@@ -123,34 +123,34 @@ bool convertArg(const Value& in, ArgKind want, Value& out);
 std::string describe(const Value& v);
 
 // How a field type reads from JSON and follows clones. Specialised for engine and game types.
+// The readers below are compiled once, in Reflection.cpp, so that a header declaring fields needs
+// only the JSON forward declarations; a .cpp that reads JSON itself includes <nlohmann/json.hpp>.
 template <class T, class Enable = void>
 struct FieldTraits;
 
+// Defined for every arithmetic type but bool.
+template <class T>
+void readNumber(T& v, const nlohmann::json& j);
+int readEnumValue(const nlohmann::json& j);
+// The element count of an array (ValueError if `j` is not one), and its elements.
+size_t readArraySize(const nlohmann::json& j);
+const nlohmann::json& arrayElement(const nlohmann::json& j, size_t i);
+// An enum value in data by name (one of `names`, in the order of the numbers) or by number.
+int readEnumName(const nlohmann::json& j, const char* const* names, size_t count);
+
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
-    static void read(T& v, const nlohmann::json& j, LoadContext&) {
-        if (!j.is_number()) throw ValueError("expected a number");
-        if constexpr (std::is_integral_v<T>) {
-            if (!j.is_number_integer()) throw ValueError("expected an integer");
-        }
-        v = j.get<T>();
-    }
+    static void read(T& v, const nlohmann::json& j, LoadContext&) { readNumber(v, j); }
 };
 
 template <>
 struct FieldTraits<bool> {
-    static void read(bool& v, const nlohmann::json& j, LoadContext&) {
-        if (!j.is_boolean()) throw ValueError("expected true or false");
-        v = j.get<bool>();
-    }
+    static void read(bool& v, const nlohmann::json& j, LoadContext&);
 };
 
 template <>
 struct FieldTraits<std::string> {
-    static void read(std::string& v, const nlohmann::json& j, LoadContext&) {
-        if (!j.is_string()) throw ValueError("expected a string");
-        v = j.get<std::string>();
-    }
+    static void read(std::string& v, const nlohmann::json& j, LoadContext&);
 };
 
 template <>
@@ -169,20 +169,17 @@ struct FieldTraits<Color> {
 
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
-    static void read(E& v, const nlohmann::json& j, LoadContext&) {
-        if (!j.is_number_integer()) throw ValueError("expected an integer");
-        v = static_cast<E>(j.get<int>());
-    }
+    static void read(E& v, const nlohmann::json& j, LoadContext&) { v = static_cast<E>(readEnumValue(j)); }
 };
 
 template <class T>
 struct FieldTraits<std::vector<T>> {
     static void read(std::vector<T>& v, const nlohmann::json& j, LoadContext& ctx) {
-        if (!j.is_array()) throw ValueError("expected an array");
-        v.assign(j.size(), T{});
-        for (size_t i = 0; i < j.size(); ++i) {
+        const size_t n = readArraySize(j);
+        v.assign(n, T{});
+        for (size_t i = 0; i < n; ++i) {
             try {
-                FieldTraits<T>::read(v[i], j[i], ctx);
+                FieldTraits<T>::read(v[i], arrayElement(j, i), ctx);
             } catch (const ValueError& e) {
                 throw ValueError("[" + std::to_string(i) + "]: " + e.what());
             }
