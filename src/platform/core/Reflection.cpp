@@ -1,11 +1,14 @@
 #include "platform/core/Reflection.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <map>
+#include <set>
+#include <unordered_set>
 
 namespace tv {
 namespace {
@@ -13,6 +16,11 @@ namespace {
 std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>>& registry() {
     static std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> r;
     return r;
+}
+
+std::unordered_set<std::string, StringHash, std::equal_to<>>& operationNames() {
+    static std::unordered_set<std::string, StringHash, std::equal_to<>> names;
+    return names;
 }
 
 float component(const nlohmann::json& j, size_t i) {
@@ -59,7 +67,24 @@ TypeInfo& TypeRegistry::add(std::unique_ptr<TypeInfo> info) {
     auto& r = registry();
     auto [it, inserted] = r.emplace(info->name, std::move(info));
     if (!inserted) throw std::logic_error("component type registered twice: " + it->first);
+    for (const auto& [opName, _] : it->second->ops) operationNames().insert(opName);
     return *it->second;
+}
+
+bool TypeRegistry::hasOperation(std::string_view opName) {
+    const auto& names = operationNames();
+    return names.find(opName) != names.end();
+}
+
+void reportUnknownOperation(std::string_view call, std::string_view opName, std::string_view owner) {
+    TV_ASSERT(false, "{}('{}'): no such operation {}", call, opName, owner);
+    static std::set<std::string, std::less<>> reported;
+    if (!reported.insert(fmt::format("{} {}", owner, opName)).second) return;
+    log::error("core", "{}('{}'): no such operation {}", call, opName, owner);
+}
+
+void checkMessageName(std::string_view opName) {
+    if (!TypeRegistry::hasOperation(opName)) reportUnknownOperation("message", opName, "on any component type");
 }
 
 bool convertArg(const Value& in, ArgKind want, Value& out) {

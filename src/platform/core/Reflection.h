@@ -116,7 +116,17 @@ public:
     static const TypeInfo* find(std::string_view name);
     static std::vector<const TypeInfo*> all();
     static TypeInfo& add(std::unique_ptr<TypeInfo> info);
+    // Whether some registered type has an operation of this name, so that a message by that
+    // name can reach something (a name nothing has is a typo).
+    static bool hasOperation(std::string_view opName);
 };
+
+// Calls by operation name are checked, since a typo would otherwise only do nothing, silently.
+// A bad name fails in debug and sanitizer builds; in release it is logged once and the call
+// does nothing. `call` is what was called ("Invoke"), `owner` where the name was looked for.
+void reportUnknownOperation(std::string_view call, std::string_view opName, std::string_view owner);
+// For messages: fine when some type has the operation, whether or not anything took it.
+void checkMessageName(std::string_view opName);
 
 // Converts a message argument to an operation's parameter; false if it cannot.
 bool convertArg(const Value& in, ArgKind want, Value& out);

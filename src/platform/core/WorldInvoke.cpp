@@ -1,15 +1,13 @@
 // Scheduled named steps (Invoke, InvokeRepeating) on game time.
 #include "platform/core/World.h"
 
-#include "platform/core/Log.h"
-
 #include <algorithm>
 
 namespace tv {
 
 void World::addInvoke(Behaviour& b, std::string_view op, float delay, float rate) {
     if (!b.typeInfo().findOp(op)) {
-        log::warn("core", "cannot schedule '{}': {} has no such operation", op, b.typeInfo().name);
+        reportUnknownOperation("Invoke", op, "on " + b.typeInfo().name);
         return;
     }
     invokes_.push_back(
