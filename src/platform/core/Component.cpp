@@ -68,13 +68,15 @@ void Behaviour::CancelInvoke() {
 }
 
 void Behaviour::CancelInvoke(std::string_view op) {
-    if (hasOwnOperation(*this, "CancelInvoke", op) && !gameObject().isAsset()) world().cancelInvokes(*this, op, false);
+    if (hasOwnOperation(*this, "CancelInvoke", op) && !gameObject().isAsset())
+        world().cancelInvokes(*this, op, false);
 }
 
 bool Behaviour::IsInvoking() const { return !gameObject().isAsset() && world().isInvoking(*this, {}, true); }
 
 bool Behaviour::IsInvoking(std::string_view op) const {
-    return hasOwnOperation(*this, "IsInvoking", op) && !gameObject().isAsset() && world().isInvoking(*this, op, false);
+    return hasOwnOperation(*this, "IsInvoking", op) && !gameObject().isAsset() &&
+           world().isInvoking(*this, op, false);
 }
 
 uint64_t Behaviour::StartCoroutine(Task task) {

@@ -18,8 +18,15 @@ std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>>& registry() {
     return r;
 }
 
-std::unordered_set<std::string, StringHash, std::equal_to<>>& operationNames() {
-    static std::unordered_set<std::string, StringHash, std::equal_to<>> names;
+using NameSet = std::unordered_set<std::string, StringHash, std::equal_to<>>;
+
+NameSet& operationNames() {
+    static NameSet names;
+    return names;
+}
+
+NameSet& declaredMessages() {
+    static NameSet names;
     return names;
 }
 
@@ -76,6 +83,13 @@ bool TypeRegistry::hasOperation(std::string_view opName) {
     return names.find(opName) != names.end();
 }
 
+void TypeRegistry::declareMessage(std::string_view opName) { declaredMessages().emplace(opName); }
+
+bool TypeRegistry::isMessageName(std::string_view opName) {
+    const auto& declared = declaredMessages();
+    return hasOperation(opName) || declared.find(opName) != declared.end();
+}
+
 void reportUnknownOperation(std::string_view call, std::string_view opName, std::string_view owner) {
     TV_ASSERT(false, "{}('{}'): no such operation {}", call, opName, owner);
     static std::set<std::string, std::less<>> reported;
@@ -84,7 +98,8 @@ void reportUnknownOperation(std::string_view call, std::string_view opName, std:
 }
 
 void checkMessageName(std::string_view opName) {
-    if (!TypeRegistry::hasOperation(opName)) reportUnknownOperation("message", opName, "on any component type");
+    if (!TypeRegistry::isMessageName(opName))
+        reportUnknownOperation("message", opName, "on any component type");
 }
 
 bool convertArg(const Value& in, ArgKind want, Value& out) {
@@ -155,7 +170,9 @@ size_t readArraySize(const nlohmann::json& j) {
     return j.size();
 }
 
-const nlohmann::json& arrayElement(const nlohmann::json& j, size_t i) { return j[i]; }
+const nlohmann::json& arrayElement(const nlohmann::json& j, size_t i) {
+    return j[i];
+}
 
 int readEnumName(const nlohmann::json& j, const char* const* names, size_t count) {
     if (j.is_number_integer()) {

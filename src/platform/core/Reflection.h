@@ -119,13 +119,25 @@ public:
     // Whether some registered type has an operation of this name, so that a message by that
     // name can reach something (a name nothing has is a typo).
     static bool hasOperation(std::string_view opName);
+    // A message the game sends by design while no type takes it yet (its receiver is still to
+    // come); see MessageName.
+    static void declareMessage(std::string_view opName);
+    // hasOperation, or declared as a message.
+    static bool isMessageName(std::string_view opName);
+};
+
+// Declares, at namespace scope in the sender's .cpp, a message name with no receiver type yet:
+//   [[maybe_unused]] const MessageName zeroPoint{"ZeroPoint"};
+struct MessageName {
+    explicit MessageName(std::string_view opName) { TypeRegistry::declareMessage(opName); }
 };
 
 // Calls by operation name are checked, since a typo would otherwise only do nothing, silently.
 // A bad name fails in debug and sanitizer builds; in release it is logged once and the call
 // does nothing. `call` is what was called ("Invoke"), `owner` where the name was looked for.
 void reportUnknownOperation(std::string_view call, std::string_view opName, std::string_view owner);
-// For messages: fine when some type has the operation, whether or not anything took it.
+// For messages: fine when some type has the operation (or the name is declared), whether or not
+// anything took it.
 void checkMessageName(std::string_view opName);
 
 // Converts a message argument to an operation's parameter; false if it cannot.

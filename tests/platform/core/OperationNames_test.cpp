@@ -33,13 +33,22 @@ public:
     void Halt() {}
 };
 
-TV_REFLECT(Sentry) { r.op("Halt", &Sentry::Halt); }
+TV_REFLECT(Sentry) {
+    r.op("Halt", &Sentry::Halt);
+}
+
+// Sent by design before any type takes it.
+[[maybe_unused]] const MessageName regroup{"Regroup"};
 
 TEST(OperationNames, TheRegistryKnowsEveryTypesOperationsByName) {
     EXPECT_TRUE(TypeRegistry::hasOperation("Step"));
     EXPECT_TRUE(TypeRegistry::hasOperation("Halt"));
     EXPECT_FALSE(TypeRegistry::hasOperation("Stpe"));
     EXPECT_FALSE(TypeRegistry::hasOperation(""));
+    EXPECT_FALSE(TypeRegistry::hasOperation("Regroup"));
+    EXPECT_TRUE(TypeRegistry::isMessageName("Regroup"));
+    EXPECT_TRUE(TypeRegistry::isMessageName("Halt"));
+    EXPECT_FALSE(TypeRegistry::isMessageName("Hlat"));
     EXPECT_NE(Walker::staticType().findOp("March"), nullptr);
     EXPECT_EQ(Walker::staticType().findOp("Halt"), nullptr) << "another type's operation";
 }
@@ -55,6 +64,7 @@ const BadCall kBadCalls[] = {
     {"Invoke", "Stpe", [](Walker& w) { w.Invoke("Stpe", 0); }},
     {"InvokeRepeating", "Setp", [](Walker& w) { w.InvokeRepeating("Setp", 0, 0.1f); }},
     {"Invoke of another type's operation", "Halt", [](Walker& w) { w.Invoke("Halt", 0); }},
+    {"Invoke of a declared message", "Regroup", [](Walker& w) { w.Invoke("Regroup", 0); }},
     {"CancelInvoke", "Sstep", [](Walker& w) { w.CancelInvoke("Sstep"); }},
     {"IsInvoking", "Stepp", [](Walker& w) { EXPECT_FALSE(w.IsInvoking("Stepp")); }},
     {"StartCoroutine", "Marhc", [](Walker& w) { EXPECT_FALSE(w.StartCoroutine("Marhc")); }},
@@ -98,6 +108,7 @@ TEST(OperationNames, CorrectNamesPassSilentlyWithOrWithoutAReceiver) {
     w.gameObject().SendMessage("Halt");  // a Sentry would take it; none is here
     w.gameObject().BroadcastMessage("Halt");
     post.SendMessage("Step");
+    post.BroadcastMessage("Regroup");
     w.Invoke("Step", 0);
     EXPECT_TRUE(w.IsInvoking("Step"));
     w.CancelInvoke("Step");
