@@ -13,6 +13,8 @@
 #include "scenery/CreateBasesScript.h"
 #include "settings/Side.h"
 
+#include <nlohmann/json.hpp>
+
 namespace tv {
 
 TV_REFLECT(MapManagerScript) {

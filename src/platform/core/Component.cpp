@@ -1,5 +1,6 @@
 #include "platform/core/Component.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -13,11 +14,27 @@ const TypeInfo& Component::staticType() {
 [[maybe_unused]] static const TypeInfo& componentRegistered = Component::staticType();
 
 Transform& Component::transform() const { return owner_->transform(); }
-World& Component::world() const { return *owner_->world(); }
+World& Component::world() const {
+    // Prefab assets belong to no world: code that reaches one from an asset's component is wrong.
+    World* w = owner_->world();
+    TV_ASSERT(w, "'{}' is not in a world", owner_->name());
+    return w ? *w : World::current();
+}
 const std::string& Component::name() const { return owner_->name(); }
 const std::string& Component::tag() const { return owner_->tag(); }
 
 TV_REFLECT(Behaviour) {}
+
+namespace {
+
+// Named steps and sequences run operations of the behaviour's own type.
+bool hasOwnOperation(const Behaviour& b, std::string_view call, std::string_view op) {
+    if (b.typeInfo().findOp(op)) return true;
+    reportUnknownOperation(call, op, "on " + b.typeInfo().name);
+    return false;
+}
+
+}  // namespace
 
 bool Behaviour::isActiveAndEnabled() const {
     const GameObject& go = gameObject();
@@ -37,12 +54,12 @@ void Behaviour::setEnabled(bool on) {
 }
 
 void Behaviour::Invoke(std::string_view op, float delay) {
-    if (gameObject().isAsset()) return;
+    if (!hasOwnOperation(*this, "Invoke", op) || gameObject().isAsset()) return;
     world().addInvoke(*this, op, delay, -1);
 }
 
 void Behaviour::InvokeRepeating(std::string_view op, float delay, float rate) {
-    if (gameObject().isAsset()) return;
+    if (!hasOwnOperation(*this, "InvokeRepeating", op) || gameObject().isAsset()) return;
     world().addInvoke(*this, op, delay, rate);
 }
 
@@ -51,13 +68,15 @@ void Behaviour::CancelInvoke() {
 }
 
 void Behaviour::CancelInvoke(std::string_view op) {
-    if (!gameObject().isAsset()) world().cancelInvokes(*this, op, false);
+    if (hasOwnOperation(*this, "CancelInvoke", op) && !gameObject().isAsset())
+        world().cancelInvokes(*this, op, false);
 }
 
 bool Behaviour::IsInvoking() const { return !gameObject().isAsset() && world().isInvoking(*this, {}, true); }
 
 bool Behaviour::IsInvoking(std::string_view op) const {
-    return !gameObject().isAsset() && world().isInvoking(*this, op, false);
+    return hasOwnOperation(*this, "IsInvoking", op) && !gameObject().isAsset() &&
+           world().isInvoking(*this, op, false);
 }
 
 uint64_t Behaviour::StartCoroutine(Task task) {
@@ -70,12 +89,8 @@ uint64_t Behaviour::StartCoroutine(Task task) {
 }
 
 bool Behaviour::StartCoroutine(std::string_view op) {
-    const OpInfo* info = typeInfo().findOp(op);
-    if (!info) {
-        log::warn("core", "no sequence '{}' on {}", op, typeInfo().name);
-        return false;
-    }
-    info->call(*this, {});
+    if (!hasOwnOperation(*this, "StartCoroutine", op)) return false;
+    typeInfo().findOp(op)->call(*this, {});
     return true;
 }
 

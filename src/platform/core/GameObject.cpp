@@ -186,12 +186,22 @@ void GameObject::remapTree(GameObject& root, const CloneMap& map) {
 }
 
 void GameObject::SendMessage(std::string_view op, const Value& arg) {
-    if (destroying_ || isAsset() || !activeInHierarchy_) return;
+    if (deliverMessage(op, arg) == 0) checkMessageName(op);
+}
+
+void GameObject::BroadcastMessage(std::string_view op, const Value& arg) {
+    if (broadcastMessage(op, arg) == 0) checkMessageName(op);
+}
+
+size_t GameObject::deliverMessage(std::string_view op, const Value& arg) {
+    if (destroying_ || isAsset() || !activeInHierarchy_) return 0;
+    size_t taken = 0;
     // Walk by index: an operation may add components.
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         const OpInfo* info = c->typeInfo().findOp(op);
         if (!info) continue;
+        ++taken;
         Value converted;
         if (!convertArg(arg, info->arg, converted)) {
             log::warn("core", "message '{}' to '{}' has argument {} of the wrong kind", op, name_, describe(arg));
@@ -199,12 +209,14 @@ void GameObject::SendMessage(std::string_view op, const Value& arg) {
         }
         info->call(*c, converted);
     }
+    return taken;
 }
 
-void GameObject::BroadcastMessage(std::string_view op, const Value& arg) {
-    SendMessage(op, arg);
+size_t GameObject::broadcastMessage(std::string_view op, const Value& arg) {
+    size_t taken = deliverMessage(op, arg);
     const std::vector<GameObject*> kids = children_;
-    for (GameObject* c : kids) c->BroadcastMessage(op, arg);
+    for (GameObject* c : kids) taken += c->broadcastMessage(op, arg);
+    return taken;
 }
 
 }  // namespace tv

@@ -93,6 +93,9 @@ private:
     GameObject(World* world, std::string name);
     Component& attach(std::unique_ptr<Component> c);
     void refreshActive(bool parentActive);
+    // How many components took the message (here, and below for a broadcast).
+    size_t deliverMessage(std::string_view op, const Value& arg);
+    size_t broadcastMessage(std::string_view op, const Value& arg);
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const;
 

@@ -2,6 +2,8 @@
 
 #include "platform/core/Reflection.h"
 
+#include <nlohmann/json.hpp>
+
 namespace tv {
 namespace {
 

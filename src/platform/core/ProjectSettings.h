@@ -1,7 +1,7 @@
 #pragma once
 // Project-wide settings read from assets/ProjectSettings.json: layer names, tags and the raw
 // sections other modules read (the physics reads its collision matrix from "physics").
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 #include <string_view>

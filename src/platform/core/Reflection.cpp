@@ -1,10 +1,14 @@
 #include "platform/core/Reflection.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <map>
+#include <set>
+#include <unordered_set>
 
 namespace tv {
 namespace {
@@ -12,6 +16,18 @@ namespace {
 std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>>& registry() {
     static std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> r;
     return r;
+}
+
+using NameSet = std::unordered_set<std::string, StringHash, std::equal_to<>>;
+
+NameSet& operationNames() {
+    static NameSet names;
+    return names;
+}
+
+NameSet& declaredMessages() {
+    static NameSet names;
+    return names;
 }
 
 float component(const nlohmann::json& j, size_t i) {
@@ -58,7 +74,32 @@ TypeInfo& TypeRegistry::add(std::unique_ptr<TypeInfo> info) {
     auto& r = registry();
     auto [it, inserted] = r.emplace(info->name, std::move(info));
     if (!inserted) throw std::logic_error("component type registered twice: " + it->first);
+    for (const auto& [opName, _] : it->second->ops) operationNames().insert(opName);
     return *it->second;
+}
+
+bool TypeRegistry::hasOperation(std::string_view opName) {
+    const auto& names = operationNames();
+    return names.find(opName) != names.end();
+}
+
+void TypeRegistry::declareMessage(std::string_view opName) { declaredMessages().emplace(opName); }
+
+bool TypeRegistry::isMessageName(std::string_view opName) {
+    const auto& declared = declaredMessages();
+    return hasOperation(opName) || declared.find(opName) != declared.end();
+}
+
+void reportUnknownOperation(std::string_view call, std::string_view opName, std::string_view owner) {
+    TV_ASSERT(false, "{}('{}'): no such operation {}", call, opName, owner);
+    static std::set<std::string, std::less<>> reported;
+    if (!reported.insert(fmt::format("{} {}", owner, opName)).second) return;
+    log::error("core", "{}('{}'): no such operation {}", call, opName, owner);
+}
+
+void checkMessageName(std::string_view opName) {
+    if (!TypeRegistry::isMessageName(opName))
+        reportUnknownOperation("message", opName, "on any component type");
 }
 
 bool convertArg(const Value& in, ArgKind want, Value& out) {
@@ -94,6 +135,69 @@ std::string describe(const Value& v) {
             else return fmt::format("{}", x);
         },
         v);
+}
+
+template <class T>
+void readNumber(T& v, const nlohmann::json& j) {
+    if (!j.is_number()) throw ValueError("expected a number");
+    if constexpr (std::is_integral_v<T>) {
+        if (!j.is_number_integer()) throw ValueError("expected an integer");
+    }
+    v = j.get<T>();
+}
+
+template void readNumber(char&, const nlohmann::json&);
+template void readNumber(signed char&, const nlohmann::json&);
+template void readNumber(unsigned char&, const nlohmann::json&);
+template void readNumber(short&, const nlohmann::json&);
+template void readNumber(unsigned short&, const nlohmann::json&);
+template void readNumber(int&, const nlohmann::json&);
+template void readNumber(unsigned&, const nlohmann::json&);
+template void readNumber(long&, const nlohmann::json&);
+template void readNumber(unsigned long&, const nlohmann::json&);
+template void readNumber(long long&, const nlohmann::json&);
+template void readNumber(unsigned long long&, const nlohmann::json&);
+template void readNumber(float&, const nlohmann::json&);
+template void readNumber(double&, const nlohmann::json&);
+
+int readEnumValue(const nlohmann::json& j) {
+    if (!j.is_number_integer()) throw ValueError("expected an integer");
+    return j.get<int>();
+}
+
+size_t readArraySize(const nlohmann::json& j) {
+    if (!j.is_array()) throw ValueError("expected an array");
+    return j.size();
+}
+
+const nlohmann::json& arrayElement(const nlohmann::json& j, size_t i) {
+    return j[i];
+}
+
+int readEnumName(const nlohmann::json& j, const char* const* names, size_t count) {
+    if (j.is_number_integer()) {
+        const int i = j.get<int>();
+        if (i < 0 || i >= int(count)) throw ValueError("no such value: " + std::to_string(i));
+        return i;
+    }
+    if (!j.is_string()) throw ValueError("expected a name or a number");
+    const std::string s = j.get<std::string>();
+    std::string all;
+    for (size_t i = 0; i < count; ++i) {
+        if (s == names[i]) return int(i);
+        all += (i ? ", " : "") + std::string(names[i]);
+    }
+    throw ValueError("'" + s + "' is not one of " + all);
+}
+
+void FieldTraits<bool>::read(bool& v, const nlohmann::json& j, LoadContext&) {
+    if (!j.is_boolean()) throw ValueError("expected true or false");
+    v = j.get<bool>();
+}
+
+void FieldTraits<std::string>::read(std::string& v, const nlohmann::json& j, LoadContext&) {
+    if (!j.is_string()) throw ValueError("expected a string");
+    v = j.get<std::string>();
 }
 
 void FieldTraits<Vec2>::read(Vec2& v, const nlohmann::json& j, LoadContext&) {

@@ -17,7 +17,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Types.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <functional>
 #include <memory>
@@ -116,41 +116,63 @@ public:
     static const TypeInfo* find(std::string_view name);
     static std::vector<const TypeInfo*> all();
     static TypeInfo& add(std::unique_ptr<TypeInfo> info);
+    // Whether some registered type has an operation of this name, so that a message by that
+    // name can reach something (a name nothing has is a typo).
+    static bool hasOperation(std::string_view opName);
+    // A message the game sends by design while no type takes it yet (its receiver is still to
+    // come); see MessageName.
+    static void declareMessage(std::string_view opName);
+    // hasOperation, or declared as a message.
+    static bool isMessageName(std::string_view opName);
 };
+
+// Declares, at namespace scope in the sender's .cpp, a message name with no receiver type yet:
+//   [[maybe_unused]] const MessageName zeroPoint{"ZeroPoint"};
+struct MessageName {
+    explicit MessageName(std::string_view opName) { TypeRegistry::declareMessage(opName); }
+};
+
+// Calls by operation name are checked, since a typo would otherwise only do nothing, silently.
+// A bad name fails in debug and sanitizer builds; in release it is logged once and the call
+// does nothing. `call` is what was called ("Invoke"), `owner` where the name was looked for.
+void reportUnknownOperation(std::string_view call, std::string_view opName, std::string_view owner);
+// For messages: fine when some type has the operation (or the name is declared), whether or not
+// anything took it.
+void checkMessageName(std::string_view opName);
 
 // Converts a message argument to an operation's parameter; false if it cannot.
 bool convertArg(const Value& in, ArgKind want, Value& out);
 std::string describe(const Value& v);
 
 // How a field type reads from JSON and follows clones. Specialised for engine and game types.
+// The readers below are compiled once, in Reflection.cpp, so that a header declaring fields needs
+// only the JSON forward declarations; a .cpp that reads JSON itself includes <nlohmann/json.hpp>.
 template <class T, class Enable = void>
 struct FieldTraits;
 
+// Defined for every arithmetic type but bool.
+template <class T>
+void readNumber(T& v, const nlohmann::json& j);
+int readEnumValue(const nlohmann::json& j);
+// The element count of an array (ValueError if `j` is not one), and its elements.
+size_t readArraySize(const nlohmann::json& j);
+const nlohmann::json& arrayElement(const nlohmann::json& j, size_t i);
+// An enum value in data by name (one of `names`, in the order of the numbers) or by number.
+int readEnumName(const nlohmann::json& j, const char* const* names, size_t count);
+
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
-    static void read(T& v, const nlohmann::json& j, LoadContext&) {
-        if (!j.is_number()) throw ValueError("expected a number");
-        if constexpr (std::is_integral_v<T>) {
-            if (!j.is_number_integer()) throw ValueError("expected an integer");
-        }
-        v = j.get<T>();
-    }
+    static void read(T& v, const nlohmann::json& j, LoadContext&) { readNumber(v, j); }
 };
 
 template <>
 struct FieldTraits<bool> {
-    static void read(bool& v, const nlohmann::json& j, LoadContext&) {
-        if (!j.is_boolean()) throw ValueError("expected true or false");
-        v = j.get<bool>();
-    }
+    static void read(bool& v, const nlohmann::json& j, LoadContext&);
 };
 
 template <>
 struct FieldTraits<std::string> {
-    static void read(std::string& v, const nlohmann::json& j, LoadContext&) {
-        if (!j.is_string()) throw ValueError("expected a string");
-        v = j.get<std::string>();
-    }
+    static void read(std::string& v, const nlohmann::json& j, LoadContext&);
 };
 
 template <>
@@ -169,20 +191,17 @@ struct FieldTraits<Color> {
 
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
-    static void read(E& v, const nlohmann::json& j, LoadContext&) {
-        if (!j.is_number_integer()) throw ValueError("expected an integer");
-        v = static_cast<E>(j.get<int>());
-    }
+    static void read(E& v, const nlohmann::json& j, LoadContext&) { v = static_cast<E>(readEnumValue(j)); }
 };
 
 template <class T>
 struct FieldTraits<std::vector<T>> {
     static void read(std::vector<T>& v, const nlohmann::json& j, LoadContext& ctx) {
-        if (!j.is_array()) throw ValueError("expected an array");
-        v.assign(j.size(), T{});
-        for (size_t i = 0; i < j.size(); ++i) {
+        const size_t n = readArraySize(j);
+        v.assign(n, T{});
+        for (size_t i = 0; i < n; ++i) {
             try {
-                FieldTraits<T>::read(v[i], j[i], ctx);
+                FieldTraits<T>::read(v[i], arrayElement(j, i), ctx);
             } catch (const ValueError& e) {
                 throw ValueError("[" + std::to_string(i) + "]: " + e.what());
             }

@@ -170,6 +170,13 @@ private:
     void runInvokes();
     void runSequences(bool endOfFrame);
     void resume(SequenceRecord& r);
+    static void release(SequenceRecord& r);
+    static void halt(SequenceRecord& r);
+    enum class WakeFrom { Creation, Activation };
+    void wakeUp(Behaviour& b, WakeFrom from);
+    void tearDown(Behaviour& b);
+    static bool canUpdate(const Behaviour* b);
+    void runBehaviours(void (Behaviour::*reaction)());
     void changeScene();
 
     Clock clock_;

@@ -1,7 +1,7 @@
 #include "platform/physics/Collider2D.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/physics/BodyRecord.h"
+#include "platform/physics/detail/BodyRecord.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/ReflectPrivate.h"
 
@@ -74,12 +74,12 @@ void Collider2D::setIsTrigger(bool trigger) {
 
 void Collider2D::setFriction(float friction) {
     friction_ = friction;
-    for (b2Fixture* f : fixtures_) f->SetFriction(friction);
+    for (detail::Fixture* f : fixtures_) toB2(f)->SetFriction(friction);
 }
 
 void Collider2D::setBounciness(float bounciness) {
     bounciness_ = bounciness;
-    for (b2Fixture* f : fixtures_) f->SetRestitution(bounciness);
+    for (detail::Fixture* f : fixtures_) toB2(f)->SetRestitution(bounciness);
 }
 
 void Collider2D::setDensity(float density) {

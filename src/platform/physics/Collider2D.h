@@ -8,10 +8,11 @@
 
 #include <vector>
 
-class b2Fixture;
-
 namespace tv {
 
+namespace detail {
+struct Fixture;  // a Box2D fixture, known only inside the physics library
+}  // namespace detail
 class PhysicsSystem;
 class Rigidbody2D;
 struct BodyRecord;
@@ -63,7 +64,7 @@ private:
 
     PhysicsSystem* system_ = nullptr;  // set while registered
     BodyRecord* record_ = nullptr;     // the body its fixtures are on
-    std::vector<b2Fixture*> fixtures_;
+    std::vector<detail::Fixture*> fixtures_;
     Affine2 local_;     // shape space -> body space, as last built
     uint64_t seq_ = 0;  // registration order, for stable ordering of results
     bool dirty_ = false;

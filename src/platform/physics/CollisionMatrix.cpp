@@ -3,6 +3,8 @@
 #include "platform/core/ProjectSettings.h"
 #include "platform/core/Reflection.h"
 
+#include <nlohmann/json.hpp>
+
 namespace tv {
 
 void CollisionMatrix::set(int a, int b, bool collide) {

@@ -6,7 +6,7 @@
 // Without a "collisions" table every layer collides with every layer.
 #include "platform/core/Types.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <array>
 #include <cstdint>

@@ -16,9 +16,6 @@
 #include <memory>
 #include <vector>
 
-class b2Contact;
-class b2Joint;
-
 namespace tv {
 
 class Collider2D;
@@ -83,11 +80,6 @@ private:
     void syncTransforms(float dt);
     void writeTransforms();
     void deliverContacts();
-
-    // Box2D's callbacks, forwarded by Impl.
-    void contactBegan(b2Contact* contact);
-    void contactEnded(b2Contact* contact);
-    void jointDropped(b2Joint* joint);
 
     std::unique_ptr<Impl> impl_;
 };

@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicsTypes.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <array>
 #include <cctype>

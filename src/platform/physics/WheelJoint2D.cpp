@@ -1,7 +1,7 @@
 #include "platform/physics/WheelJoint2D.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/physics/BodyRecord.h"
+#include "platform/physics/detail/BodyRecord.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/ReflectPrivate.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -58,7 +58,7 @@ void WheelJoint2D::setEnableCollision(bool on) {
 
 void WheelJoint2D::applyMotor() {
     if (!joint_) return;
-    auto* j = static_cast<b2WheelJoint*>(joint_);
+    auto* j = toB2(joint_);
     j->EnableMotor(useMotor_);
     j->SetMaxMotorTorque(motor_.maxMotorTorque);
     j->SetMotorSpeed(glm::radians(motor_.motorSpeed));  // wakes both bodies when it changes
@@ -92,7 +92,7 @@ void WheelJoint2D::setSuspension(JointSuspension2D suspension) {
 }
 
 void WheelJoint2D::applySuspension() {
-    auto* j = static_cast<b2WheelJoint*>(joint_);
+    auto* j = toB2(joint_);
     float stiffness = 0, damping = 0;
     b2LinearStiffness(stiffness, damping, suspension_.frequency, suspension_.dampingRatio, j->GetBodyA(),
                       j->GetBodyB());
@@ -101,7 +101,7 @@ void WheelJoint2D::applySuspension() {
 }
 
 float WheelJoint2D::jointSpeed() const {
-    return joint_ ? glm::degrees(static_cast<b2WheelJoint*>(joint_)->GetJointAngularSpeed()) : 0;
+    return joint_ ? glm::degrees(toB2(joint_)->GetJointAngularSpeed()) : 0;
 }
 
 }  // namespace tv

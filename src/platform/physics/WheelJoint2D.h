@@ -7,9 +7,11 @@
 #include "platform/core/Component.h"
 #include "platform/physics/PhysicsTypes.h"
 
-class b2Joint;
-
 namespace tv {
+
+namespace detail {
+struct Joint;  // a Box2D joint, known only inside the physics library
+}  // namespace detail
 
 class PhysicsSystem;
 class Rigidbody2D;
@@ -65,7 +67,7 @@ private:
     JointSuspension2D suspension_;
 
     PhysicsSystem* system_ = nullptr;
-    b2Joint* joint_ = nullptr;
+    detail::Joint* joint_ = nullptr;
     bool pending_ = false;
 };
 

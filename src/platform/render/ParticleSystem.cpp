@@ -7,6 +7,7 @@
 #include "platform/render/SpriteRenderer.h"
 
 #include <SDL.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>

@@ -7,6 +7,8 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Toggle.h"
 
+#include <nlohmann/json.hpp>
+
 namespace tv {
 namespace {
 

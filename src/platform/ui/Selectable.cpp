@@ -3,6 +3,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 
+#include <nlohmann/json.hpp>
+
 namespace tv {
 
 TV_REFLECT(Selectable) {

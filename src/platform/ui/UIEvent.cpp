@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 namespace tv::detail {
 namespace {

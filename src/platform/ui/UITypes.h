@@ -44,23 +44,7 @@ inline Color operator*(Color a, Color b) {
 // Enum fields in data by name ("Filled") or by number; the names are in order of the numbers.
 template <class E, size_t N>
 void readEnum(E& v, const nlohmann::json& j, const std::array<const char*, N>& names) {
-    if (j.is_number_integer()) {
-        const int i = j.get<int>();
-        if (i < 0 || i >= int(N)) throw ValueError("no such value: " + std::to_string(i));
-        v = E(i);
-        return;
-    }
-    if (!j.is_string()) throw ValueError("expected a name or a number");
-    const std::string s = j.get<std::string>();
-    std::string all;
-    for (size_t i = 0; i < N; ++i) {
-        if (s == names[i]) {
-            v = E(i);
-            return;
-        }
-        all += (i ? ", " : "") + std::string(names[i]);
-    }
-    throw ValueError("'" + s + "' is not one of " + all);
+    v = E(readEnumName(j, names.data(), N));
 }
 
 #define TV_ENUM_NAMES(E, ...)                                                                      \

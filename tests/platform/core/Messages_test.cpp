@@ -32,6 +32,17 @@ class SecondReceiver : public Receiver {
     TV_COMPONENT(SecondReceiver, Receiver)
 };
 
+class Bystander : public Behaviour {
+    TV_COMPONENT(Bystander, Behaviour)
+
+public:
+    void Retreat(int) {}
+};
+
+TV_REFLECT(Bystander) {
+    r.op("Retreat", &Bystander::Retreat);
+}
+
 TV_REFLECT(SecondReceiver) {}
 
 TEST(Messages, DeliveredByNameToEveryComponentThatHasTheOperation) {
@@ -46,7 +57,7 @@ TEST(Messages, DeliveredByNameToEveryComponentThatHasTheOperation) {
     unit.SendMessage("Die");
     unit.SendMessage("Damage", 40);
     unit.SendMessage("SetSpeed", 2);  // an int where a float is taken converts
-    unit.SendMessage("NoSuchOperation", 3);
+    unit.SendMessage("Retreat", 3);   // a Bystander would take it; none is here
     EXPECT_EQ(a.got, (std::vector<std::string>{"Die", "Damage 40", "SetSpeed 2.000000"}));
     EXPECT_EQ(b.got, a.got);
     EXPECT_TRUE(c.got.empty()) << "SendMessage stays on its object";

@@ -105,11 +105,15 @@ TEST_F(SchedulingTest, CancelAllAndStepsEndWithTheirObject) {
 }
 
 TEST_F(SchedulingTest, UnknownStepIsReportedAndIgnored) {
+#if defined(TV_ASSERTS) && TV_ASSERTS
+    EXPECT_DEATH(s->Invoke("NoSuchStep", 0), "NoSuchStep");
+#else
     log::Capture cap;
     s->Invoke("NoSuchStep", 0);
     EXPECT_FALSE(s->IsInvoking());
     ASSERT_EQ(cap.lines().size(), 1u);
     EXPECT_NE(cap.lines()[0].message.find("NoSuchStep"), std::string::npos);
+#endif
 }
 
 TEST_F(SchedulingTest, SequencesWaitOnGameTimeFramesConditionsAndNestedSequences) {

@@ -4,6 +4,7 @@
 #include "platform/core/Reflection.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 

@@ -9,6 +9,7 @@
 #include "platform/physics/Rigidbody2D.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <memory>

@@ -3,6 +3,8 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/UITestKit.h"
 
+#include <nlohmann/json.hpp>
+
 namespace tv {
 namespace {
 

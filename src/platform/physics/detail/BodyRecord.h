@@ -1,8 +1,7 @@
 #pragma once
-// Internal to the physics bridge: one simulated Box2D body and the object it moves.
+// One simulated Box2D body and the object it moves.
 #include "platform/physics/Geometry.h"
-
-#include <box2d/box2d.h>
+#include "platform/physics/detail/Box2D.h"
 
 #include <vector>
 
@@ -32,12 +31,5 @@ struct BodyRecord {
     b2Vec2 savedVelocity{0, 0};
     float savedAngularVelocity = 0;
 };
-
-inline b2Vec2 toB2(Vec2 v) {
-    return {v.x, v.y};
-}
-inline Vec2 toVec2(const b2Vec2& v) {
-    return {v.x, v.y};
-}
 
 }  // namespace tv
