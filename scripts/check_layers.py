@@ -21,8 +21,8 @@ ROOT = os.path.dirname(HERE)
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 THIRD_PARTY = ("SDL", "box2d/")
-# Types of SDL and its image, font and mixer libraries.
-SDL_TYPE = re.compile(r"\b(?:SDL|TTF|IMG|Mix)_[A-Z]\w*")
+# Types of SDL and its image, font and mixer libraries, and of Box2D.
+SDL_TYPE = re.compile(r"\b(?:(?:SDL|TTF|IMG|Mix)_[A-Z]\w*|b2[A-Z]\w*)")
 
 
 class Library:

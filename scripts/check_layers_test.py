@@ -24,6 +24,7 @@ EXPECTED = {
     "platform/render/Public.h:3": "a public platform header may not include <SDL.h> (move it to a detail/ header)",
     "platform/render/Public.h:4": "a public platform header may not name SDL_Surface (move it to a detail/ header)",
     "platform/render/Public.h:5": "a public platform header may not name TTF_Font (move it to a detail/ header)",
+    "platform/render/Public.h:6": "a public platform header may not name b2Body (move it to a detail/ header)",
     "platform/render/Draw.cpp:2": "render may not include platform/input/Input.h (render builds on: core, assets)",
 }
 

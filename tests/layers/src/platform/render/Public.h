@@ -3,3 +3,4 @@
 #include <SDL.h>
 struct SDL_Surface;
 TTF_Font* font();  // SDL_ttf in a comment is fine
+void push(b2Body* body);
