@@ -1,7 +1,7 @@
 #include "machines/GunScript.h"
 #include "platform/core/Names.h"
 
-#include "battle/GameManager.h"
+#include "battle/BattleState.h"
 #include "effects/ObjectPool.h"
 #include "platform/assets/Assets.h"
 #include "platform/audio/Audio.h"
@@ -100,7 +100,7 @@ Task GunScript::Burst() {
             bullet = &shot;
             // A gun under no side's unit fires the enemy's bullets.
             const Side side = SideFromTag(parentTag) == Side::Left ? Side::Left : Side::Right;
-            GameManager::SetLayer(&shot, std::string(SideLayer(SideLayerFamily::Bullet, side)));
+            SetLayerTree(&shot, SideLayer(SideLayerFamily::Bullet, side));
             if (aSource) {
                 aSource->Stop();
                 if (aClip) aSource->PlayOneShot(aClip, volume > 1 ? 1.0f : volume);
