@@ -88,7 +88,8 @@ void EnemyManagerScript::Start() {
         AddSoldierUnits(level_);
         AddUnits(level_);
     }
-    difficultyVal = float(level_ / 10);
+    const int tens = level_ / 10;  // the difficulty steps up once every ten levels
+    difficultyVal = float(tens);
 }
 
 CreateManagerScript* EnemyManagerScript::factory() const {

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tv {
 namespace {
@@ -12,7 +13,7 @@ constexpr int kChannels = 64;
 constexpr int kChannelBits = 8;  // a voice id is (serial << 8) | channel
 
 int toMixVolume(float v) {
-    return std::clamp(int(v * MIX_MAX_VOLUME + 0.5f), 0, MIX_MAX_VOLUME);
+    return std::clamp(int(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
 }
 
 }  // namespace

@@ -16,6 +16,6 @@
 #else
 #define TV_ASSERT(cond, ...) \
     do {                     \
-        (void)sizeof(cond);  \
+        (void)sizeof(!(cond));  \
     } while (false)
 #endif

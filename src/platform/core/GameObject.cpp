@@ -105,8 +105,13 @@ GameObject* GameObject::find(std::string_view path) const {
 }
 
 std::string GameObject::path() const {
-    std::string p = name_;
-    for (const GameObject* g = parent_; g; g = g->parent_) p = g->name_ + "/" + p;
+    std::vector<const std::string*> names;
+    for (const GameObject* g = this; g; g = g->parent_) names.push_back(&g->name_);
+    std::string p;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        if (it != names.rbegin()) p += '/';
+        p += **it;
+    }
     return p;
 }
 

@@ -7,7 +7,7 @@
 namespace tv {
 namespace {
 
-struct Data {
+struct Data {  // NOLINT(bugprone-exception-escape): flags the implicit move of a json value, which does not throw
     std::vector<std::string> layers;
     std::vector<std::string> tags;
     nlohmann::json raw;

@@ -55,6 +55,7 @@ GameObject& World::Instantiate(const GameObject& original, Vec3 position, Quat r
 std::vector<GameObject*> World::instantiateAll(const std::vector<GameObject*>& originals) {
     CloneMap map;
     std::vector<GameObject*> copies;
+    copies.reserve(originals.size());
     for (const GameObject* o : originals) copies.push_back(&cloneTree(*o, nullptr, map));
     for (GameObject* c : copies) GameObject::remapTree(*c, map);
     for (GameObject* c : copies) wake(*c);

@@ -168,9 +168,8 @@ Key fromKeycode(SDL_Keycode k) {
     if (k >= SDLK_F1 && k <= SDLK_F12) return Key(int(Key::F1) + (k - SDLK_F1));
     switch (k) {
         case SDLK_ESCAPE:
+        case SDLK_AC_BACK:  // the phone's back button is the desktop's Escape
             return Key::Escape;
-        case SDLK_AC_BACK:
-            return Key::Escape;  // the phone's back button
         case SDLK_RETURN:
             return Key::Return;
         case SDLK_KP_ENTER:

@@ -49,7 +49,7 @@ void PhysicsSystem::Impl::contactBegan(b2Contact* contact) {
     const b2Vec2 at = e.pointCount > 0 ? toB2(e.points[0]) : ba->GetWorldCenter();
     e.relativeVelocity =
         toVec2(bb->GetLinearVelocityFromWorldPoint(at) - ba->GetLinearVelocityFromWorldPoint(at));
-    s.events.push_back(std::move(e));
+    s.events.push_back(e);
 }
 
 void PhysicsSystem::Impl::contactEnded(b2Contact* contact) {
@@ -69,9 +69,9 @@ void PhysicsSystem::Impl::contactEnded(b2Contact* contact) {
     e.relativeVelocity = toVec2(contact->GetFixtureB()->GetBody()->GetLinearVelocity() -
                                 contact->GetFixtureA()->GetBody()->GetLinearVelocity());
     if (s.rebuilding && (a == s.rebuilding || b == s.rebuilding)) {
-        s.suspended.push_back(std::move(e));
+        s.suspended.push_back(e);
     } else {
-        s.events.push_back(std::move(e));
+        s.events.push_back(e);
     }
 }
 

@@ -35,7 +35,7 @@ void PhysicsSystem::fixedStep(World&, float dt) {
     s.world.Step(dt, kVelocityIterations, kPositionIterations);
     writeTransforms();
     // Pairs that a rebuild parted and that did not touch again have ended.
-    for (auto& e : s.suspended) s.events.push_back(std::move(e));
+    for (auto& e : s.suspended) s.events.push_back(e);
     s.suspended.clear();
     deliverContacts();
 }

@@ -116,8 +116,8 @@ SpriteRef Sprite::fromPixels(std::string name, const PixelView& pixels, float pi
         SDL_CreateRGBSurfaceWithFormat(0, pixels.width, pixels.height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!picture) return nullptr;
     for (int y = 0; y < pixels.height; ++y) {
-        std::memcpy(static_cast<char*>(picture->pixels) + y * picture->pitch,
-                    static_cast<const char*>(pixels.data) + y * pixels.pitch, size_t(pixels.width) * 4);
+        std::memcpy(static_cast<char*>(picture->pixels) + ptrdiff_t(y) * picture->pitch,
+                    static_cast<const char*>(pixels.data) + ptrdiff_t(y) * pixels.pitch, size_t(pixels.width) * 4);
     }
     auto s = std::make_shared<Sprite>();
     s->name = std::move(name);

@@ -134,8 +134,10 @@ const TextLayout& Text::layout() {
 }
 
 Vec2 Text::alignmentFactors() const {
+    // The nine alignments run row by row: three columns, three rows.
     const int a = int(alignment);
-    return {float(a % 3) * 0.5f, float(a / 3) * 0.5f};  // x: 0 left … 1 right; y: 0 top … 1 bottom
+    const int column = a % 3, row = a / 3;
+    return {float(column) * 0.5f, float(row) * 0.5f};  // x: 0 left … 1 right; y: 0 top … 1 bottom
 }
 
 Vec2 Text::blockOrigin() {
