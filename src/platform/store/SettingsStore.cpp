@@ -33,7 +33,7 @@ struct State {
     bool reportedFailure = false;
     // Why nothing may be written this run (no folder, or a file that could not be kept aside).
     std::string blocked;
-    std::set<std::string, std::less<>> refusedKeys;  // reported once each
+    std::set<std::string, std::less<>> refused;  // key and reason, reported once each
 };
 
 State& state() {
@@ -299,9 +299,8 @@ std::filesystem::path asideName(const std::filesystem::path& file, std::string_v
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
     std::filesystem::path p = file;
     p += fmt::format(".{}-{}", what, stamp);
-    std::error_code ec;
-    for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(p, ec)) || ec; ++n) {
-        if (n > 1000) break;
+    struct stat st {};
+    for (int n = 1; ::lstat(p.c_str(), &st) == 0 && n < 1000; ++n) {
         p = file;
         p += fmt::format(".{}-{}-{}", what, stamp, n);
     }
@@ -399,7 +398,7 @@ void clearTemporary(State& s, const std::filesystem::path& tmp) {
 }
 
 bool refuse(State& s, std::string_view key, const std::string& why) {
-    if (s.refusedKeys.insert(std::string(key)).second) {
+    if (s.refused.insert(std::string(key) + '\n' + why).second) {
         log::error("store", "refused to store '{}': {}", excerpt(key), why);
     }
     return false;
@@ -600,14 +599,9 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view fall
 bool SettingsStore::SetString(std::string_view key, std::string_view value) {
     State& s = state();
     if (!admits(s, key, StoredType::String)) return false;
-    if (!IsUtf8(value)) {
-        log::error("store", "refused to store '{}': the text is not UTF-8", excerpt(key));
-        return false;
-    }
+    if (!IsUtf8(value)) return refuse(s, key, "the text is not UTF-8");
     if (value.size() > kMaxStringSize) {
-        log::error("store", "refused to store '{}': {} bytes of text, more than {}", excerpt(key), value.size(),
-                   kMaxStringSize);
-        return false;
+        return refuse(s, key, fmt::format("{} bytes of text, more than {}", value.size(), kMaxStringSize));
     }
     auto it = s.values.find(key);
     if (it != s.values.end()) {
