@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -141,6 +142,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "kill %d: the file is not whole: %s\n", k, why.c_str());
             return 1;
         }
+        held = std::max(held, 0);  // nothing saved yet
         if (held < acked) {
             std::fprintf(stderr, "kill %d: generation %d was saved, but the file holds %d\n", k, acked, held);
             return 1;

@@ -174,7 +174,15 @@ public:
     // " at /keys/ActiveLevel", or nothing at the top.
     std::string where() const {
         std::string p;
-        for (const Frame& f : frames_) p += "/" + excerpt(f.object ? pointerToken(f.key) : std::to_string(f.index), 40);
+        size_t shown = 0;
+        for (const Frame& f : frames_) {
+            // A deep pointer's head says where it is; the rest only how deep.
+            if (++shown > 8) {
+                p += fmt::format("/… ({} levels)", frames_.size());
+                break;
+            }
+            p += "/" + excerpt(f.object ? pointerToken(f.key) : std::to_string(f.index), 40);
+        }
         return p.empty() ? std::string() : " at " + p;
     }
 
@@ -509,16 +517,17 @@ bool SettingsStore::open(const std::filesystem::path& dir, StoredKeyTypes types)
         why = reader.error;
     }
     if (!why.empty()) {
+        const char* state = read == ReadResult::Unusable ? "cannot be read" : "is damaged";
         const std::filesystem::path aside = asideName(f, "damaged");
         std::filesystem::rename(f, aside, ec);
         if (ec) {
-            log::error("store", "settings file '{}' is damaged ({}) and cannot be moved aside ({}); starting from "
-                       "first-run values", f.string(), why, ec.message());
+            log::error("store", "settings file '{}' {} ({}) and cannot be moved aside ({}); starting from "
+                       "first-run values", f.string(), state, why, ec.message());
             s.blocked = fmt::format("'{}' is damaged and could not be kept aside", f.string());
             s.reportedFailure = false;
         } else {
-            log::error("store", "settings file '{}' is damaged ({}); kept as '{}', starting from first-run values",
-                       f.string(), why, aside.string());
+            log::error("store", "settings file '{}' {} ({}); kept as '{}', starting from first-run values",
+                       f.string(), state, why, aside.string());
         }
         return false;
     }
@@ -642,7 +651,10 @@ bool SettingsStore::Save() {
     }
     const std::filesystem::path f = file();
     auto failed = [&](const std::string& what) {
-        if (!s.reportedFailure) log::error("store", "cannot save settings to '{}': {}", f.string(), what);
+        if (!s.reportedFailure) {
+            if (s.dir.empty()) log::error("store", "cannot save settings: {}", what);
+            else log::error("store", "cannot save settings to '{}': {}", f.string(), what);
+        }
         s.reportedFailure = true;
         return false;
     };
