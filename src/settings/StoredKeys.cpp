@@ -82,8 +82,10 @@ std::string shown(std::string_view s) {
     std::string out;
     for (size_t i = 0; i < s.size() && i < 60; ++i) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c < 0x20 || c >= 0x7f) out += fmt::format("\\x{:02x}", c);
-        else out += char(c);
+        if (c < 0x20 || c >= 0x7f)
+            out += fmt::format("\\x{:02x}", c);
+        else
+            out += char(c);
     }
     if (s.size() > 60) out += "…";
     return out;
@@ -108,8 +110,12 @@ std::optional<int32_t> parseInt(std::string_view v) {
 
 }  // namespace
 
-std::span<const StoredKey> StoredKeyNames() { return kKeys; }
-std::span<const StoredKeyRange> StoredKeyRanges() { return kRanges; }
+std::span<const StoredKey> StoredKeyNames() {
+    return kKeys;
+}
+std::span<const StoredKeyRange> StoredKeyRanges() {
+    return kRanges;
+}
 
 std::optional<StoredType> StoredKeyType(std::string_view key) {
     for (const StoredKey& k : kKeys) {
@@ -119,7 +125,8 @@ std::optional<StoredType> StoredKeyType(std::string_view key) {
         if (!key.starts_with(r.prefix)) continue;
         const std::string_view num = key.substr(r.prefix.size());
         // Exactly as the game spells them: "Slot1", never "Slot01" or "Slot+1".
-        if (num.empty() || num[0] == '0' || num.find_first_not_of("0123456789") != std::string_view::npos) continue;
+        if (num.empty() || num[0] == '0' || num.find_first_not_of("0123456789") != std::string_view::npos)
+            continue;
         int n = 0;
         auto [p, ec] = std::from_chars(num.data(), num.data() + num.size(), n);
         if (ec == std::errc() && p == num.data() + num.size() && n >= r.first && n <= r.last) return r.type;
@@ -176,7 +183,8 @@ std::string CheckStoredSetting(std::string_view key, std::string_view value) {
     if (*type == Int) {
         if (parseInt(value)) return {};
         return fmt::format("\"{}\" holds a whole number from {} to {}, not \"{}\"", key,
-                           std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), shown(value));
+                           std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
+                           shown(value));
     }
     if (!IsUtf8(value)) return fmt::format("the text for \"{}\" is not UTF-8: \"{}\"", key, shown(value));
     if (value.size() > SettingsStore::kMaxStringSize) {
@@ -195,6 +203,8 @@ bool ApplyStoredSetting(std::string_view key, std::string_view value) {
     return SettingsStore::SetString(key, value);
 }
 
-bool OpenGameStore(const std::filesystem::path& dir) { return SettingsStore::open(dir, StoredKeyType); }
+bool OpenGameStore(const std::filesystem::path& dir) {
+    return SettingsStore::open(dir, StoredKeyType);
+}
 
 }  // namespace tv

@@ -1,6 +1,6 @@
+#include "settings/StoredKeys.h"
 #include "platform/core/Log.h"
 #include "platform/store/SettingsStore.h"
-#include "settings/StoredKeys.h"
 #include "settings/table/Units.h"
 #include "support/TestWorld.h"
 
@@ -17,23 +17,58 @@ using enum StoredType;
 
 TEST(StoredKeys, TheGamesKeysWithTheirKinds) {
     const std::pair<const char*, std::optional<StoredType>> cases[] = {
-        {"PlayerName", String},      {"PlayerFlag", String},  {"PlayerRank", Int},   {"PlayerExp", Int},
-        {"LastLevel", Int},          {"ActiveLevel", Int},    {"NewItem", Int},      {"FinishNewItem", Int},
-        {"TutorialStep", Int},       {"VSMode", Int},         {"VSEnemy", String},   {"EnemyFlagNo", Int},
-        {"VSMapNo", Int},            {"MissionNo", Int},      {"IsLast", Int},       {"MapNo", Int},
-        {"GroundNo", Int},           {"SoundOff", Int},       {"CameraOff", Int},    {"VersionNo", String},
-        {"LastScene", String},       {"DoubleButtonType", String}, {"useRewardedGetItem", Int},
-        {"useMobileNotification", Int}, {"NotifShowed", Int}, {"Rated", Int},        {"RewardType", Int},
+        {"PlayerName", String},
+        {"PlayerFlag", String},
+        {"PlayerRank", Int},
+        {"PlayerExp", Int},
+        {"LastLevel", Int},
+        {"ActiveLevel", Int},
+        {"NewItem", Int},
+        {"FinishNewItem", Int},
+        {"TutorialStep", Int},
+        {"VSMode", Int},
+        {"VSEnemy", String},
+        {"EnemyFlagNo", Int},
+        {"VSMapNo", Int},
+        {"MissionNo", Int},
+        {"IsLast", Int},
+        {"MapNo", Int},
+        {"GroundNo", Int},
+        {"SoundOff", Int},
+        {"CameraOff", Int},
+        {"VersionNo", String},
+        {"LastScene", String},
+        {"DoubleButtonType", String},
+        {"useRewardedGetItem", Int},
+        {"useMobileNotification", Int},
+        {"NotifShowed", Int},
+        {"Rated", Int},
+        {"RewardType", Int},
         {"DevRehearsal", String},
         // Numbered keys, spelled exactly
-        {"Slot1", String}, {"Slot10", String}, {"EnemySlot1", String}, {"EnemySlot10", String},
-        {"Slot0", std::nullopt}, {"Slot11", std::nullopt}, {"Slot01", std::nullopt}, {"Slot+1", std::nullopt},
-        {"Slot", std::nullopt}, {"EnemySlot11", std::nullopt}, {"Slot1 ", std::nullopt},
+        {"Slot1", String},
+        {"Slot10", String},
+        {"EnemySlot1", String},
+        {"EnemySlot10", String},
+        {"Slot0", std::nullopt},
+        {"Slot11", std::nullopt},
+        {"Slot01", std::nullopt},
+        {"Slot+1", std::nullopt},
+        {"Slot", std::nullopt},
+        {"EnemySlot11", std::nullopt},
+        {"Slot1 ", std::nullopt},
         // Troop items: 1 once owned
-        {"Soldier_Type1", Int}, {"Soldier_Type6", Int}, {"Ballistics_Type5", Int}, {"Drone_Type1", Int},
-        {"Drone_Type2", std::nullopt}, {"Soldier_Type01", std::nullopt}, {"soldier_type1", std::nullopt},
+        {"Soldier_Type1", Int},
+        {"Soldier_Type6", Int},
+        {"Ballistics_Type5", Int},
+        {"Drone_Type1", Int},
+        {"Drone_Type2", std::nullopt},
+        {"Soldier_Type01", std::nullopt},
+        {"soldier_type1", std::nullopt},
         // Not the game's
-        {"Level", std::nullopt}, {"", std::nullopt}, {"activelevel", std::nullopt},
+        {"Level", std::nullopt},
+        {"", std::nullopt},
+        {"activelevel", std::nullopt},
     };
     for (const auto& [key, type] : cases) EXPECT_EQ(StoredKeyType(key), type) << key;
 
@@ -53,9 +88,11 @@ TEST(StoredKeys, TheGamesKeysWithTheirKinds) {
 // from a prefix and a number must be covered by a numbered key; a key that is neither a literal
 // nor such a prefix must be given a case here.
 TEST(StoredKeys, EveryKeyTheCodeUsesIsInTheTable) {
-    const std::filesystem::path src = std::filesystem::path(TV_TEST_FIXTURES).parent_path().parent_path() / "src";
+    const std::filesystem::path src =
+        std::filesystem::path(TV_TEST_FIXTURES).parent_path().parent_path() / "src";
     ASSERT_TRUE(std::filesystem::is_directory(src)) << src;
-    const std::regex call(R"(SettingsStore::(GetInt|SetInt|GetString|SetString|HasKey|DeleteKey)\(\s*([^,)]*))");
+    const std::regex call(
+        R"(SettingsStore::(GetInt|SetInt|GetString|SetString|HasKey|DeleteKey)\(\s*([^,)]*))");
     const std::regex literal(R"re(^"([^"]+)"$)re");
     const std::regex prefixed(R"re(^"([^"]+)"\s*\+\s*std::to_string)re");
     const std::regex constant(R"re(^(k\w+)$)re");
@@ -68,7 +105,8 @@ TEST(StoredKeys, EveryKeyTheCodeUsesIsInTheTable) {
         if (rel.starts_with("platform/store/") || rel == "settings/StoredKeys.cpp") continue;
         std::ifstream in(e.path());
         const std::string text((std::istreambuf_iterator<char>(in)), {});
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), call); it != std::sregex_iterator(); ++it) {
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), call); it != std::sregex_iterator();
+             ++it) {
             const std::string op = (*it)[1], arg = (*it)[2];
             const std::optional<StoredType> used = op.ends_with("Int")      ? std::optional(Int)
                                                    : op.ends_with("String") ? std::optional(String)
@@ -106,26 +144,35 @@ TEST(StoredKeys, EveryKeyTheCodeUsesIsInTheTable) {
 
 TEST(StoredKeys, AMistypedKeyIsAnsweredWithTheNearestKnownOne) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Level", "ActiveLevel"},     {"activelevel", "ActiveLevel"}, {"ActiveLevle", "ActiveLevel"},
-        {"LastLvl", "LastLevel"},     {"Name", "PlayerName"},         {"Rank", "PlayerRank"},
-        {"Slot11", "Slot1"},          {"soldier_type1", "Soldier_Type1"}, {"SoundOf", "SoundOff"},
-        {"Zzyzx", ""},                {"", ""},
+        {"Level", "ActiveLevel"},
+        {"activelevel", "ActiveLevel"},
+        {"ActiveLevle", "ActiveLevel"},
+        {"LastLvl", "LastLevel"},
+        {"Name", "PlayerName"},
+        {"Rank", "PlayerRank"},
+        {"Slot11", "Slot1"},
+        {"soldier_type1", "Soldier_Type1"},
+        {"SoundOf", "SoundOff"},
+        {"Zzyzx", ""},
+        {"", ""},
     };
     for (const auto& [typed, nearest] : cases) EXPECT_EQ(NearestStoredKey(typed), nearest) << typed;
 }
 
 TEST(StoredKeys, CommandLineSettingsAreCheckedAgainstTheTable) {
     const std::pair<std::string, std::string> ok[] = {
-        {"ActiveLevel", "37"}, {"ActiveLevel", "-5"}, {"ActiveLevel", "+5"}, {"PlayerExp", "2147483647"},
-        {"PlayerExp", "-2147483648"}, {"PlayerName", "-12"}, {"PlayerName", ""}, {"PlayerName", "Şahin"},
-        {"Slot1", "Soldier_Type1"}, {"Soldier_Type3", "1"}, {"DevRehearsal", "victory"},
+        {"ActiveLevel", "37"},       {"ActiveLevel", "-5"},        {"ActiveLevel", "+5"},
+        {"PlayerExp", "2147483647"}, {"PlayerExp", "-2147483648"}, {"PlayerName", "-12"},
+        {"PlayerName", ""},          {"PlayerName", "Şahin"},      {"Slot1", "Soldier_Type1"},
+        {"Soldier_Type3", "1"},      {"DevRehearsal", "victory"},
     };
     for (const auto& [k, v] : ok) EXPECT_EQ(CheckStoredSetting(k, v), "") << k << "=" << v;
 
     const std::pair<std::pair<std::string, std::string>, std::string> refused[] = {
         {{"Level", "10"}, "\"Level\" is not a key the game stores; did you mean \"ActiveLevel\"?"},
         {{"Zzyzx", "1"}, "\"Zzyzx\" is not a key the game stores"},
-        {{"ActiveLevel", "banana"}, "\"ActiveLevel\" holds a whole number from -2147483648 to 2147483647, not \"banana\""},
+        {{"ActiveLevel", "banana"},
+         "\"ActiveLevel\" holds a whole number from -2147483648 to 2147483647, not \"banana\""},
         {{"ActiveLevel", "+-5"}, "not \"+-5\""},
         {{"ActiveLevel", "--5"}, "not \"--5\""},
         {{"ActiveLevel", ""}, "not \"\""},
@@ -146,7 +193,8 @@ TEST(StoredKeys, CommandLineSettingsAreCheckedAgainstTheTable) {
 
 TEST(StoredKeys, TheGamesStoreEnforcesTheTable) {
     test::TempDir dir;
-    dir.write("settings.json", R"({"format": 1, "keys": {"ActiveLevel": "57", "PlayerName": "Ayse", "Slot1": 3}})");
+    dir.write("settings.json",
+              R"({"format": 1, "keys": {"ActiveLevel": "57", "PlayerName": "Ayse", "Slot1": 3}})");
     log::Capture cap;
     ASSERT_TRUE(OpenGameStore(dir.path()));
     EXPECT_EQ(SettingsStore::GetInt("ActiveLevel"), 57);

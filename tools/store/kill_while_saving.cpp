@@ -43,7 +43,8 @@ std::string check(int& gen) {
     gen = SettingsStore::GetInt("PlayerExp", -1);
     if (gen < 0) return SettingsStore::HasKey("PlayerName") ? "values without \"PlayerExp\"" : "";
     if (SettingsStore::GetInt("ActiveLevel") != 1 + gen % 201) return "\"ActiveLevel\" of another generation";
-    if (SettingsStore::GetString("PlayerName") != "Player" + std::to_string(gen)) return "\"PlayerName\" of another generation";
+    if (SettingsStore::GetString("PlayerName") != "Player" + std::to_string(gen))
+        return "\"PlayerName\" of another generation";
     for (int s = 1; s <= kSlots; ++s) {
         if (SettingsStore::GetString("Slot" + std::to_string(s)) != slotText(gen, s)) {
             return "\"Slot" + std::to_string(s) + "\" of another generation";
@@ -81,9 +82,12 @@ int main(int argc, char** argv) {
     std::filesystem::path dir;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
-        if (a == "--kills") kills = std::atoi(argv[i + 1]);
-        else if (a == "--seed") seed = unsigned(std::strtoul(argv[i + 1], nullptr, 10));
-        else if (a == "--dir") dir = argv[i + 1];
+        if (a == "--kills")
+            kills = std::atoi(argv[i + 1]);
+        else if (a == "--seed")
+            seed = unsigned(std::strtoul(argv[i + 1], nullptr, 10));
+        else if (a == "--dir")
+            dir = argv[i + 1];
         else {
             std::fprintf(stderr, "usage: %s [--kills N] [--seed S] [--dir FOLDER]\n", argv[0]);
             return 2;
@@ -128,7 +132,8 @@ int main(int argc, char** argv) {
         }
         ::close(fds[0]);
         if (WIFEXITED(status)) {
-            std::fprintf(stderr, "kill %d: the saving process exited by itself (%d)\n", k, WEXITSTATUS(status));
+            std::fprintf(stderr, "kill %d: the saving process exited by itself (%d)\n", k,
+                         WEXITSTATUS(status));
             return 1;
         }
 
@@ -149,14 +154,16 @@ int main(int argc, char** argv) {
         }
         // One save past the last acknowledged one may have landed before its report was written.
         if (held > acked + 1) {
-            std::fprintf(stderr, "kill %d: the file holds generation %d, never written (last %d)\n", k, held, acked);
+            std::fprintf(stderr, "kill %d: the file holds generation %d, never written (last %d)\n", k, held,
+                         acked);
             return 1;
         }
         lastAcked = held;
         SettingsStore::openInMemory();
     }
-    std::printf("%d kills, %ld saves acknowledged, last generation %d: every file whole, nothing saved was lost\n",
-                kills, saves, lastAcked);
+    std::printf(
+        "%d kills, %ld saves acknowledged, last generation %d: every file whole, nothing saved was lost\n",
+        kills, saves, lastAcked);
     if (ownDir) std::filesystem::remove_all(dir);
     return 0;
 }

@@ -56,7 +56,9 @@ std::string excerpt(std::string_view text, size_t max = 60) {
     return out;
 }
 
-std::string errnoText(int e) { return std::strerror(e); }
+std::string errnoText(int e) {
+    return std::strerror(e);
+}
 
 bool writeAll(int fd, std::string_view data) {
     size_t done = 0;
@@ -74,8 +76,10 @@ bool writeAll(int fd, std::string_view data) {
 std::string serialise(const State& s) {
     nlohmann::json keys = nlohmann::json::object();
     for (const auto& [k, v] : s.values) {
-        if (auto* i = std::get_if<int32_t>(&v)) keys[k] = *i;
-        else keys[k] = std::get<std::string>(v);
+        if (auto* i = std::get_if<int32_t>(&v))
+            keys[k] = *i;
+        else
+            keys[k] = std::get<std::string>(v);
     }
     nlohmann::json doc = {{"format", 1}, {"keys", keys}};
     // Every text was checked on the way in; replacing is only the last guard against a throw.
@@ -92,14 +96,22 @@ struct Raw {
 
     std::string shown() const {
         switch (kind) {
-        case Null: return "null";
-        case Bool: return b ? "true" : "false";
-        case Integer: return std::to_string(i);
-        case Unsigned: return std::to_string(u);
-        case Float: return excerpt(text);
-        case String: return "\"" + excerpt(text) + "\"";
-        case Object: return "an object";
-        case Array: return "an array";
+            case Null:
+                return "null";
+            case Bool:
+                return b ? "true" : "false";
+            case Integer:
+                return std::to_string(i);
+            case Unsigned:
+                return std::to_string(u);
+            case Float:
+                return excerpt(text);
+            case String:
+                return "\"" + excerpt(text) + "\"";
+            case Object:
+                return "an object";
+            case Array:
+                return "an array";
         }
         return "?";
     }
@@ -114,9 +126,12 @@ Raw rawOf(Raw::Kind kind) {
 std::string pointerToken(std::string_view t) {
     std::string out;
     for (char c : t) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }
@@ -165,7 +180,8 @@ public:
     }
     bool end_object() override { return close(); }
     bool end_array() override { return close(); }
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) override {
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& e) override {
         // The library's message quotes the token it read, which can be the rest of the file.
         error = fmt::format("{} at byte {}{}", excerpt(e.what(), 200), position, where());
         return false;
@@ -239,8 +255,9 @@ std::optional<int64_t> integralText(std::string_view t, bool allowZeroFraction) 
     const std::string_view body = digits.starts_with('-') ? digits.substr(1) : digits;
     if (body.empty() || body.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
     // A whole number past any int64 is still whole: it is out of range, not a fraction.
-    if (body.size() > 18) return digits.starts_with('-') ? std::numeric_limits<int64_t>::min()
-                                                          : std::numeric_limits<int64_t>::max();
+    if (body.size() > 18)
+        return digits.starts_with('-') ? std::numeric_limits<int64_t>::min()
+                                       : std::numeric_limits<int64_t>::max();
     int64_t v = 0;
     auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
     if (ec != std::errc() || p != digits.data() + digits.size()) return std::nullopt;
@@ -259,7 +276,8 @@ std::optional<StoredType> naturalType(const Raw& r) {
 
 // What the store keeps of one value: nothing (dropped, `note` says why), the value itself, or a
 // recovered value (`note` says how).
-std::optional<Entry> convert(const Raw& r, std::optional<StoredType> type, bool& recovered, std::string& note) {
+std::optional<Entry> convert(const Raw& r, std::optional<StoredType> type, bool& recovered,
+                             std::string& note) {
     recovered = false;
     if (!type) {
         note = fmt::format("holds {}, which is neither a 32-bit integer nor text", r.shown());
@@ -272,23 +290,26 @@ std::optional<Entry> convert(const Raw& r, std::optional<StoredType> type, bool&
     }
     std::optional<int64_t> v;
     switch (r.kind) {
-    case Raw::Integer: v = r.i; break;
-    case Raw::Unsigned:
-        v = r.u <= uint64_t(std::numeric_limits<int64_t>::max()) ? int64_t(r.u) : std::numeric_limits<int64_t>::max();
-        break;
-    case Raw::Float:
-    case Raw::String: {
-        v = integralText(r.text, r.kind == Raw::Float);
-        if (!v) {
+        case Raw::Integer:
+            v = r.i;
+            break;
+        case Raw::Unsigned:
+            v = r.u <= uint64_t(std::numeric_limits<int64_t>::max()) ? int64_t(r.u)
+                                                                     : std::numeric_limits<int64_t>::max();
+            break;
+        case Raw::Float:
+        case Raw::String: {
+            v = integralText(r.text, r.kind == Raw::Float);
+            if (!v) {
+                note = fmt::format("holds {} where the game keeps a whole number", r.shown());
+                return std::nullopt;
+            }
+            recovered = true;
+            break;
+        }
+        default:
             note = fmt::format("holds {} where the game keeps a whole number", r.shown());
             return std::nullopt;
-        }
-        recovered = true;
-        break;
-    }
-    default:
-        note = fmt::format("holds {} where the game keeps a whole number", r.shown());
-        return std::nullopt;
     }
     if (!fitsInt32(*v)) {
         note = fmt::format("holds {}, beyond a 32-bit integer", r.shown());
@@ -398,7 +419,8 @@ void clearTemporary(State& s, const std::filesystem::path& tmp) {
     const auto aside = asideName(tmp, "blocking");
     std::filesystem::rename(tmp, aside, ec);
     if (ec) {
-        log::error("store", "'{}' is in the way of saving and cannot be moved: {}", tmp.string(), ec.message());
+        log::error("store", "'{}' is in the way of saving and cannot be moved: {}", tmp.string(),
+                   ec.message());
     } else {
         log::warn("store", "'{}' was in the way of saving; moved to '{}'", tmp.string(), aside.string());
     }
@@ -419,7 +441,9 @@ bool admits(State& s, std::string_view key, StoredType type) {
     const auto want = s.types(key);
     if (!want) return refuse(s, key, "not a key the game stores");
     if (*want != type) {
-        return refuse(s, key, *want == StoredType::Int ? "it holds a whole number, not text" : "it holds text, not a number");
+        return refuse(
+            s, key,
+            *want == StoredType::Int ? "it holds a whole number, not text" : "it holds text, not a number");
     }
     return true;
 }
@@ -465,7 +489,8 @@ bool IsUtf8(std::string_view text) {
 }
 
 std::filesystem::path SettingsStore::defaultDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "tarvek-front";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "tarvek-front";
     if (const char* home = std::getenv("HOME"); home && *home) {
         return std::filesystem::path(home) / ".local" / "share" / "tarvek-front";
     }
@@ -479,7 +504,9 @@ std::filesystem::path SettingsStore::defaultDir() {
     return here / "tarvek-front-data";
 }
 
-std::filesystem::path SettingsStore::file() { return state().dir / kFileName; }
+std::filesystem::path SettingsStore::file() {
+    return state().dir / kFileName;
+}
 
 void SettingsStore::openInMemory() {
     State& s = state();
@@ -513,7 +540,8 @@ bool SettingsStore::open(const std::filesystem::path& dir, StoredKeyTypes types)
         } catch (const std::exception& e) {
             reader.error = excerpt(e.what(), 200);
         }
-        if (reader.error.empty() && (!reader.topIsObject || !reader.keysIsObject)) reader.error = "no \"keys\" object";
+        if (reader.error.empty() && (!reader.topIsObject || !reader.keysIsObject))
+            reader.error = "no \"keys\" object";
         why = reader.error;
     }
     if (!why.empty()) {
@@ -521,8 +549,10 @@ bool SettingsStore::open(const std::filesystem::path& dir, StoredKeyTypes types)
         const std::filesystem::path aside = asideName(f, "damaged");
         std::filesystem::rename(f, aside, ec);
         if (ec) {
-            log::error("store", "settings file '{}' {} ({}) and cannot be moved aside ({}); starting from "
-                       "first-run values", f.string(), state, why, ec.message());
+            log::error("store",
+                       "settings file '{}' {} ({}) and cannot be moved aside ({}); starting from "
+                       "first-run values",
+                       f.string(), state, why, ec.message());
             s.blocked = fmt::format("'{}' is damaged and could not be kept aside", f.string());
             s.reportedFailure = false;
         } else {
@@ -541,7 +571,8 @@ bool SettingsStore::open(const std::filesystem::path& dir, StoredKeyTypes types)
                 bool recovered = false;
                 std::string note;
                 if (auto e = convert(raw, natural, recovered, note)) {
-                    log::warn("store", "settings key '{}' is not one the game uses; kept as it is", excerpt(key));
+                    log::warn("store", "settings key '{}' is not one the game uses; kept as it is",
+                              excerpt(key));
                     s.values[key] = std::move(*e);
                     continue;
                 }
@@ -566,8 +597,9 @@ bool SettingsStore::open(const std::filesystem::path& dir, StoredKeyTypes types)
         std::string copyWhy;
         const std::filesystem::path aside = copyAside(f, text, copyWhy);
         if (aside.empty()) {
-            block(s, fmt::format("'{}' holds values the game reads differently and no copy of it could be made ({})",
-                                 f.string(), copyWhy));
+            block(s, fmt::format(
+                         "'{}' holds values the game reads differently and no copy of it could be made ({})",
+                         f.string(), copyWhy));
             return false;
         }
         log::warn("store", "settings file '{}' as it was is kept as '{}'", f.string(), aside.string());
@@ -623,7 +655,9 @@ bool SettingsStore::SetString(std::string_view key, std::string_view value) {
     return true;
 }
 
-bool SettingsStore::HasKey(std::string_view key) { return state().values.count(key) > 0; }
+bool SettingsStore::HasKey(std::string_view key) {
+    return state().values.count(key) > 0;
+}
 
 void SettingsStore::DeleteKey(std::string_view key) {
     State& s = state();
@@ -640,7 +674,9 @@ void SettingsStore::DeleteAll() {
     s.dirty = true;
 }
 
-bool SettingsStore::dirty() { return state().dirty; }
+bool SettingsStore::dirty() {
+    return state().dirty;
+}
 
 bool SettingsStore::Save() {
     State& s = state();
@@ -652,8 +688,10 @@ bool SettingsStore::Save() {
     const std::filesystem::path f = file();
     auto failed = [&](const std::string& what) {
         if (!s.reportedFailure) {
-            if (s.dir.empty()) log::error("store", "cannot save settings: {}", what);
-            else log::error("store", "cannot save settings to '{}': {}", f.string(), what);
+            if (s.dir.empty())
+                log::error("store", "cannot save settings: {}", what);
+            else
+                log::error("store", "cannot save settings to '{}': {}", f.string(), what);
         }
         s.reportedFailure = true;
         return false;

@@ -1,5 +1,5 @@
-#include "platform/core/Log.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/core/Log.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,8 @@ std::string readFile(const std::filesystem::path& p) {
 std::vector<std::string> keptAside(const std::filesystem::path& dir) {
     std::vector<std::string> out;
     for (const auto& e : std::filesystem::directory_iterator(dir)) {
-        if (e.path().filename().string().rfind("settings.json.damaged-", 0) == 0) out.push_back(readFile(e.path()));
+        if (e.path().filename().string().rfind("settings.json.damaged-", 0) == 0)
+            out.push_back(readFile(e.path()));
     }
     return out;
 }
@@ -44,7 +45,9 @@ int linesWith(const log::Capture& cap, std::string_view words) {
     return n;
 }
 
-std::string nested(int depth) { return std::string(size_t(depth), '[') + std::string(size_t(depth), ']'); }
+std::string nested(int depth) {
+    return std::string(size_t(depth), '[') + std::string(size_t(depth), ']');
+}
 
 // A few of the game's keys, as the game opens the store with its whole table.
 std::optional<StoredType> testTypes(std::string_view key) {
@@ -118,10 +121,13 @@ TEST_F(SettingsStoreTest, ADamagedFileIsKeptAsideReportedAndTheStoreStartsFresh)
         {"nested 100,000 deep", R"({"format": 1, "keys": {"Deep": )" + nested(100000) + "}}",
          "nested deeper than 64 levels at /keys/Deep/0/0/"},
         {"nested 65 deep at the top", nested(65), "nested deeper than 64 levels"},
-        {"not UTF-8 in a string", "{\"format\": 1, \"keys\": {\"PlayerName\": \"\xff\"}}", "at /keys/PlayerName"},
+        {"not UTF-8 in a string", "{\"format\": 1, \"keys\": {\"PlayerName\": \"\xff\"}}",
+         "at /keys/PlayerName"},
         {"a pointer needing escapes", R"({"format": 1, "keys": {"a/b~c": tru}})", "at /keys/a~1b~0c"},
-        {"an unterminated huge string", R"({"format": 1, "keys": {"S": ")" + std::string(500000, 'x'), "at /keys/S"},
-        {"larger than a settings file may be", good + std::string(SettingsStore::kMaxFileSize, ' '), "bytes, more than"},
+        {"an unterminated huge string", R"({"format": 1, "keys": {"S": ")" + std::string(500000, 'x'),
+         "at /keys/S"},
+        {"larger than a settings file may be", good + std::string(SettingsStore::kMaxFileSize, ' '),
+         "bytes, more than"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -168,7 +174,7 @@ TEST_F(SettingsStoreTest, AKeyOfAnUnknownKindIsSkippedTheRestKeptAndTheFileKeptA
 }
 
 struct TypedCase {
-    const char* value;  // of "ActiveLevel", or of the key in `key`
+    const char* value;             // of "ActiveLevel", or of the key in `key`
     std::optional<int32_t> level;  // what "ActiveLevel" reads after; nullopt: absent
     bool aside;                    // a copy of the file as it was is kept
     const char* words;             // in the log
@@ -196,7 +202,8 @@ TEST_F(SettingsStoreTest, MistypedValuesAreRecoveredOrDroppedAndTheOriginalKept)
         {"2147483648", std::nullopt, true, "beyond a 32-bit integer"},
         {"-2147483649.0", std::nullopt, true, "beyond a 32-bit integer"},
         {"\"99999999999999999999999\"", std::nullopt, true, "beyond a 32-bit integer"},
-        {"3000000000", std::nullopt, true, "'PlayerExp' holds 3000000000, beyond a 32-bit integer", "PlayerExp"},
+        {"3000000000", std::nullopt, true, "'PlayerExp' holds 3000000000, beyond a 32-bit integer",
+         "PlayerExp"},
         {"12", std::nullopt, true, "'PlayerName' holds 12 where the game keeps text", "PlayerName"},
         {"5", std::nullopt, false, "'Unknown' is not one the game uses; kept", "Unknown"},
         {"1.5", std::nullopt, true, "'Unknown' holds 1.5", "Unknown"},
@@ -247,14 +254,27 @@ TEST_F(SettingsStoreTest, WritesOfTheWrongKindOrOfBadTextAreRefusedAndTheSaveSti
         const char* words;
     };
     const Case cases[] = {
-        {"a key the game does not store", [] { return SettingsStore::SetInt("Level", 10); }, "'Level': not a key the game stores"},
-        {"text under an integer key", [] { return SettingsStore::SetString("ActiveLevel", "banana"); }, "not text"},
-        {"an integer under a text key", [] { return SettingsStore::SetInt("PlayerName", 1); }, "not a number"},
-        {"text that is not UTF-8", [] { return SettingsStore::SetString("PlayerName", "Ay\xff" "se"); }, "not UTF-8"},
-        {"a surrogate in UTF-8", [] { return SettingsStore::SetString("PlayerName", "\xed\xa0\x80"); }, "not UTF-8"},
+        {"a key the game does not store", [] { return SettingsStore::SetInt("Level", 10); },
+         "'Level': not a key the game stores"},
+        {"text under an integer key", [] { return SettingsStore::SetString("ActiveLevel", "banana"); },
+         "not text"},
+        {"an integer under a text key", [] { return SettingsStore::SetInt("PlayerName", 1); },
+         "not a number"},
+        {"text that is not UTF-8",
+         [] {
+             return SettingsStore::SetString("PlayerName",
+                                             "Ay\xff"
+                                             "se");
+         },
+         "not UTF-8"},
+        {"a surrogate in UTF-8", [] { return SettingsStore::SetString("PlayerName", "\xed\xa0\x80"); },
+         "not UTF-8"},
         {"an overlong form", [] { return SettingsStore::SetString("PlayerName", "\xc0\xaf"); }, "not UTF-8"},
         {"text longer than the store keeps",
-         [] { return SettingsStore::SetString("PlayerName", std::string(SettingsStore::kMaxStringSize + 1, 'a')); },
+         [] {
+             return SettingsStore::SetString("PlayerName",
+                                             std::string(SettingsStore::kMaxStringSize + 1, 'a'));
+         },
          "bytes of text"},
     };
     for (const Case& c : cases) {
@@ -286,10 +306,21 @@ TEST_F(SettingsStoreTest, WritesOfTheWrongKindOrOfBadTextAreRefusedAndTheSaveSti
 
 TEST(Utf8, WellFormedTextOnly) {
     const std::pair<std::string, bool> cases[] = {
-        {"", true},           {"Player1234", true},     {"Côte d'Ivoire", true}, {"\xe2\x82\xac", true},
-        {"\xf0\x9f\x98\x80", true}, {"\xf4\x8f\xbf\xbf", true}, {"\xff", false},  {"\x80", false},
-        {"\xc3", false},      {"\xc0\x80", false},      {"\xe0\x80\x80", false}, {"\xed\xbf\xbf", false},
-        {"\xf4\x90\x80\x80", false}, {"\xf0\x9f\x98", false}, {"a\xe2\x82z", false},
+        {"", true},
+        {"Player1234", true},
+        {"Côte d'Ivoire", true},
+        {"\xe2\x82\xac", true},
+        {"\xf0\x9f\x98\x80", true},
+        {"\xf4\x8f\xbf\xbf", true},
+        {"\xff", false},
+        {"\x80", false},
+        {"\xc3", false},
+        {"\xc0\x80", false},
+        {"\xe0\x80\x80", false},
+        {"\xed\xbf\xbf", false},
+        {"\xf4\x90\x80\x80", false},
+        {"\xf0\x9f\x98", false},
+        {"a\xe2\x82z", false},
     };
     for (const auto& [text, ok] : cases) EXPECT_EQ(IsUtf8(text), ok) << testing::PrintToString(text);
 }
@@ -303,13 +334,19 @@ TEST_F(SettingsStoreTest, OnlyARegularFileOfASaneSizeIsRead) {
         const char* words;
     };
     const Case cases[] = {
-        {"a FIFO", [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, "not a regular file"},
-        {"a link to /dev/zero", [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); },
+        {"a FIFO", [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); },
          "not a regular file"},
-        {"a folder", [](const std::filesystem::path& f) { std::filesystem::create_directories(f / "inside"); }, "a folder"},
-        {"a file of 2 MiB", [](const std::filesystem::path& f) {
+        {"a link to /dev/zero",
+         [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); },
+         "not a regular file"},
+        {"a folder",
+         [](const std::filesystem::path& f) { std::filesystem::create_directories(f / "inside"); },
+         "a folder"},
+        {"a file of 2 MiB",
+         [](const std::filesystem::path& f) {
              std::ofstream(f, std::ios::binary) << std::string(2 << 20, ' ');
-         }, "more than the 1048576"},
+         },
+         "more than the 1048576"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -346,7 +383,8 @@ TEST_F(SettingsStoreTest, ASaveThatCannotHappenSaysSoOnceAndKeepsThePreviousFile
 
     // More than the next start would read: refused rather than written.
     log::Capture cap;
-    for (int i = 0; i < 20; ++i) SettingsStore::SetString("bulk" + std::to_string(i), std::string(60000, 'x'));
+    for (int i = 0; i < 20; ++i)
+        SettingsStore::SetString("bulk" + std::to_string(i), std::string(60000, 'x'));
     for (int frame = 0; frame < 5; ++frame) EXPECT_FALSE(SettingsStore::Save());
     EXPECT_EQ(cap.lines().size(), 1u) << allMessages(cap);
     EXPECT_TRUE(linesWith(cap, "more than 1048576")) << allMessages(cap);
