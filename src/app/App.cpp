@@ -200,8 +200,11 @@ int parseCommandLine(int argc, char** argv, AppOptions& out) {
     cli.add_option("--seconds", out.seconds, "Stop after this much game time")->check(nonNegative);
     cli.add_option("--frames", out.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
     cli.add_option("--seed", out.seed, "Seed of the random generator");
-    cli.add_option("--data-dir", out.dataDir, "Folder of the saved settings (default: the user's data folder)")
-        ->check([](const std::string& s) { return s.empty() ? std::string("the folder name is empty") : std::string(); });
+    cli.add_option("--data-dir", out.dataDir,
+                   "Folder of the saved settings (default: the user's data folder)")
+        ->check([](const std::string& s) {
+            return s.empty() ? std::string("the folder name is empty") : std::string();
+        });
     auto* shot = cli.add_option("--screenshot", out.screenshot,
                                 "Draw the scene into this PNG with the software renderer, then exit");
     cli.add_option("--at", out.at, "Game time of the screenshot in seconds")->check(nonNegative)->needs(shot);

@@ -104,7 +104,8 @@ void GameManager::GameOver(bool isLeft) {
             SettingsStore::SetInt("ActiveLevel", next);
             SetNewItem(next);
         } else if (active < last) {
-            SettingsStore::SetInt("ActiveLevel", active >= kLastCampaignLevel ? kLastCampaignLevel : active + 1);
+            SettingsStore::SetInt("ActiveLevel",
+                                  active >= kLastCampaignLevel ? kLastCampaignLevel : active + 1);
         }
     } else if (headerText) {
         headerText->color = {1, 0, 0, 1};

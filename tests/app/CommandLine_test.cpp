@@ -97,7 +97,8 @@ TEST(CommandLine, ADamagedSettingsFileIsReportedKeptAndTheGameStarts) {
             if (e.path().filename().string().starts_with("settings.json.damaged-")) {
                 ++aside;
                 std::ifstream in(e.path(), std::ios::binary);
-                EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.content) << "kept byte for byte";
+                EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.content)
+                    << "kept byte for byte";
             }
         }
         EXPECT_EQ(aside, 1) << r.output;
@@ -106,8 +107,10 @@ TEST(CommandLine, ADamagedSettingsFileIsReportedKeptAndTheGameStarts) {
 
 TEST(CommandLine, SetWritesTypedKeysBeforeTheFirstScene) {
     test::TempDir data;
-    const RunResult r = run("--headless --frames 2 --set ActiveLevel=37 --set Slot1=Soldier_Type1 --set PlayerName=-12"
-                      " --set PlayerExp=-5 --set PlayerFlag=Côte_d_Ivoire --data-dir " + data.path().string());
+    const RunResult r =
+        run("--headless --frames 2 --set ActiveLevel=37 --set Slot1=Soldier_Type1 --set PlayerName=-12"
+            " --set PlayerExp=-5 --set PlayerFlag=Côte_d_Ivoire --data-dir " +
+            data.path().string());
     ASSERT_EQ(r.code, 0) << r.output;
     ASSERT_TRUE(SettingsStore::open(data.path()));
     EXPECT_EQ(SettingsStore::GetInt("ActiveLevel"), 37);
