@@ -406,7 +406,7 @@ void block(State& s, std::string why) {
 }
 
 // A save cut short leaves the temporary file; anything else under its name would stop every save.
-void clearTemporary(State& s, const std::filesystem::path& tmp) {
+void clearTemporary(const std::filesystem::path& tmp) {
     std::error_code ec;
     const auto st = std::filesystem::symlink_status(tmp, ec);
     if (ec || !std::filesystem::exists(st)) return;
@@ -424,7 +424,6 @@ void clearTemporary(State& s, const std::filesystem::path& tmp) {
     } else {
         log::warn("store", "'{}' was in the way of saving; moved to '{}'", tmp.string(), aside.string());
     }
-    (void)s;
 }
 
 bool refuse(State& s, std::string_view key, const std::string& why) {
@@ -527,7 +526,7 @@ bool SettingsStore::open(const std::filesystem::path& dir, StoredKeyTypes types)
     std::filesystem::create_directories(dir, ec);
     if (ec) log::error("store", "cannot create the data folder '{}': {}", dir.string(), ec.message());
     const std::filesystem::path f = file();
-    clearTemporary(s, std::filesystem::path(f).concat(".tmp"));
+    clearTemporary(std::filesystem::path(f).concat(".tmp"));
 
     std::string text, why;
     const ReadResult read = readSettingsFile(f, text, why);
@@ -563,7 +562,12 @@ bool SettingsStore::open(const std::filesystem::path& dir, StoredKeyTypes types)
     }
 
     bool changed = false;
+    std::set<std::string_view> seen;
     for (const auto& [key, raw] : reader.entries) {
+        if (!seen.insert(key).second) {
+            log::warn("store", "settings key '{}' is written twice; the last one counts", excerpt(key));
+            changed = true;
+        }
         const std::optional<StoredType> want = s.types ? s.types(key) : naturalType(raw);
         if (s.types && !want) {
             // Not one of the game's keys: kept as written if the store can hold it at all.
@@ -603,6 +607,8 @@ bool SettingsStore::open(const std::filesystem::path& dir, StoredKeyTypes types)
             return false;
         }
         log::warn("store", "settings file '{}' as it was is kept as '{}'", f.string(), aside.string());
+        // Written again as read, so the next start does not keep another copy.
+        s.dirty = true;
     }
     return true;
 }

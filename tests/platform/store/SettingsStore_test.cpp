@@ -186,6 +186,7 @@ struct TypedCase {
 TEST_F(SettingsStoreTest, MistypedValuesAreRecoveredOrDroppedAndTheOriginalKept) {
     const TypedCase cases[] = {
         {"57", 57, false, ""},
+        {"5, \"ActiveLevel\": 6", 6, true, "'ActiveLevel' is written twice; the last one counts"},
         {"57.0", 57, true, "57.0; read as the integer 57"},
         {"-12.000", -12, true, "read as the integer -12"},
         {"\"57\"", 57, true, "read as the integer 57"},
@@ -239,6 +240,7 @@ TEST_F(SettingsStoreTest, MistypedValuesAreRecoveredOrDroppedAndTheOriginalKept)
         ASSERT_TRUE(SettingsStore::Save());
         log::Capture again;
         EXPECT_TRUE(SettingsStore::open(d.path(), testTypes));
+        EXPECT_EQ(linesWith(again, "as it was is kept as"), 0) << "written back as read: " << allMessages(again);
         if (!otherKey && c.level) {
             EXPECT_EQ(SettingsStore::GetInt("ActiveLevel", -1), *c.level);
         }
