@@ -113,7 +113,9 @@ int killTheGame(const std::string& game, const std::filesystem::path& dir, int k
         ::waitpid(pid, &status, 0);
         const bool wasKilled = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
         if (!wasKilled && (!WIFEXITED(status) || WEXITSTATUS(status) != 0)) {
-            std::fprintf(stderr, "run %d: the game failed by itself\n", gen);
+            std::fprintf(stderr, "run %d: the game failed by itself (%s %d)\n", gen,
+                         WIFEXITED(status) ? "exit code" : "signal",
+                         WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status));
             return 1;
         }
         killed += wasKilled;
