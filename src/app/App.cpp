@@ -20,6 +20,7 @@
 #include "platform/render/Window.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/UISystem.h"
+#include "settings/StoredKeys.h"
 
 #include <CLI/CLI.hpp>
 
@@ -42,18 +43,6 @@ bool loadProjectSettings() {
     } catch (const DataError& e) {
         log::error("app", "{}", e.what());
         return false;
-    }
-}
-
-// A store key's value from --set: digits (with an optional sign) are an integer, anything else a string.
-void applySet(const std::string& key, const std::string& value) {
-    int32_t n = 0;
-    const char* end = value.data() + value.size();
-    auto [p, ec] = std::from_chars(value.data() + (value.starts_with('+') ? 1 : 0), end, n);
-    if (!value.empty() && ec == std::errc() && p == end) {
-        SettingsStore::SetInt(key, n);
-    } else {
-        SettingsStore::SetString(key, value);
     }
 }
 
@@ -145,7 +134,10 @@ int parseCommandLine(int argc, char** argv, AppOptions& out) {
     cli.add_option("--frames", out.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
     cli.add_option("--seed", out.seed, "Seed of the random generator");
     cli.add_option("--data-dir", out.dataDir,
-                   "Folder of the saved settings (default: the user's data folder)");
+                   "Folder of the saved settings (default: the user's data folder)")
+        ->check([](const std::string& s) {
+            return s.empty() ? std::string("the folder name is empty") : std::string();
+        });
     auto* shot = cli.add_option("--screenshot", out.screenshot,
                                 "Draw the scene into this PNG with the software renderer, then exit");
     cli.add_option("--at", out.at, "Game time of the screenshot in seconds")->check(nonNegative)->needs(shot);
@@ -172,7 +164,8 @@ int parseCommandLine(int argc, char** argv, AppOptions& out) {
     cli.add_option("--set", sets, "Write a settings key before the first scene (KEY=VALUE, repeatable)")
         ->check([](const std::string& s) {
             const auto eq = s.find('=');
-            return eq == std::string::npos || eq == 0 ? std::string("expected KEY=VALUE") : std::string();
+            if (eq == std::string::npos || eq == 0) return std::string("expected KEY=VALUE");
+            return CheckStoredSetting(std::string_view(s).substr(0, eq), std::string_view(s).substr(eq + 1));
         });
     try {
         cli.parse(argc, argv);
@@ -197,10 +190,12 @@ int runApp(const AppOptions& o) {
     if (!o.assetsDir.empty()) Assets::setRoot(o.assetsDir);
     if (!loadProjectSettings()) return 1;
 
-    SettingsStore::open(o.dataDir.empty() ? SettingsStore::defaultDir() : std::filesystem::path(o.dataDir));
+    OpenGameStore(o.dataDir.empty() ? SettingsStore::defaultDir() : std::filesystem::path(o.dataDir));
     // Profile defaults first, so that --set can still override what they write.
     Application::runBeforeFirstScene();
-    for (const auto& [key, value] : o.sets) applySet(key, value);
+    for (const auto& [key, value] : o.sets) {
+        if (!ApplyStoredSetting(key, value)) return 2;
+    }
     // Seeded after the start-up steps, so a first run's profile draws do not shift the battle's.
     if (o.seed) Random::seed(*o.seed);
 

@@ -98,12 +98,14 @@ void GameManager::GameOver(bool isLeft) {
         const int active = SettingsStore::GetInt("ActiveLevel");
         const int last = SettingsStore::GetInt("LastLevel");
         if (active == last) {
-            const int next = std::min(last + 1, kLastCampaignLevel);
+            // Compared before adding: a stored level near the int limit must not overflow.
+            const int next = last >= kLastCampaignLevel ? kLastCampaignLevel : last + 1;
             SettingsStore::SetInt("LastLevel", next);
             SettingsStore::SetInt("ActiveLevel", next);
             SetNewItem(next);
         } else if (active < last) {
-            SettingsStore::SetInt("ActiveLevel", std::min(active + 1, kLastCampaignLevel));
+            SettingsStore::SetInt("ActiveLevel",
+                                  active >= kLastCampaignLevel ? kLastCampaignLevel : active + 1);
         }
     } else if (headerText) {
         headerText->color = {1, 0, 0, 1};

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 
 namespace tv {
 namespace {
@@ -36,6 +37,9 @@ TEST(CommandLine, HeadlessRunsForTheGivenGameTimeAndExitsCleanly) {
 TEST(CommandLine, BadArgumentsGiveAMessageAndExitCodeTwo) {
     test::TempDir data;
     const std::string dd = " --data-dir " + data.path().string();
+    // Refused before the store is opened: the profile here is never touched.
+    test::TempDir untouched;
+    const std::string kept = " --data-dir " + untouched.path().string();
     struct Case {
         std::string args;
         std::string words;
@@ -48,6 +52,14 @@ TEST(CommandLine, BadArgumentsGiveAMessageAndExitCodeTwo) {
         {"--headless --set Slot1 --seconds 1" + dd, "KEY=VALUE"},
         {"--bogus" + dd, "--bogus"},
         {"--headless" + dd, "--seconds or --frames"},
+        {"--headless --frames 2 --data-dir ''", "--data-dir: the folder name is empty"},
+        {"--headless --frames 2 --set Level=10" + kept,
+         "\"Level\" is not a key the game stores; did you mean \"ActiveLevel\"?"},
+        {"--headless --frames 2 --set ActiveLevel=banana" + kept,
+         "\"ActiveLevel\" holds a whole number from -2147483648 to 2147483647, not \"banana\""},
+        {"--headless --frames 2 --set ActiveLevel=+-5" + kept, "not \"+-5\""},
+        {"--headless --frames 2 --set PlayerExp=3000000000" + kept, "not \"3000000000\""},
+        {"--headless --frames 2 --set 'PlayerName=\xff'" + kept, "the text for \"PlayerName\" is not UTF-8"},
     };
     for (const Case& c : cases) {
         const RunResult r = run(c.args);
@@ -55,18 +67,57 @@ TEST(CommandLine, BadArgumentsGiveAMessageAndExitCodeTwo) {
         EXPECT_NE(r.output.find(c.words), std::string::npos) << c.args << "\n" << r.output;
     }
     EXPECT_EQ(run("--help").code, 0);
+    EXPECT_TRUE(std::filesystem::is_empty(untouched.path())) << "a refused setting writes nothing";
+}
+
+// A damaged settings file never stops the game: it starts from first-run values, says which file
+// and where, and keeps the file as it was.
+TEST(CommandLine, ADamagedSettingsFileIsReportedKeptAndTheGameStarts) {
+    struct Case {
+        std::string content;
+        std::string words;
+    };
+    const Case cases[] = {
+        {R"({"format": 1, "keys": {"ActiveLevel": 1e400}})", "number overflow parsing '1e400' at byte"},
+        {R"({"format": 1, "keys": {"Deep": )" + std::string(100000, '[') + std::string(100000, ']') + "}}",
+         "nested deeper than 64 levels at /keys/Deep/0/0"},
+        {R"({"format": 1, "keys": {"ActiveLevel": 57.0, "PlayerExp": 3000000000}})",
+         "'PlayerExp' holds 3000000000, beyond a 32-bit integer; dropped"},
+    };
+    for (const Case& c : cases) {
+        test::TempDir data;
+        data.write("settings.json", c.content);
+        const RunResult r = run("--headless --frames 2 --data-dir " + data.path().string());
+        EXPECT_EQ(r.code, 0) << r.output;
+        EXPECT_NE(r.output.find(c.words), std::string::npos) << r.output.substr(0, 2000);
+        EXPECT_NE(r.output.find((data.path() / "settings.json").string()), std::string::npos);
+        EXPECT_LT(r.output.size(), 5000u) << "no value dumped whole";
+        int aside = 0;
+        for (const auto& e : std::filesystem::directory_iterator(data.path())) {
+            if (e.path().filename().string().starts_with("settings.json.damaged-")) {
+                ++aside;
+                std::ifstream in(e.path(), std::ios::binary);
+                EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.content)
+                    << "kept byte for byte";
+            }
+        }
+        EXPECT_EQ(aside, 1) << r.output;
+    }
 }
 
 TEST(CommandLine, SetWritesTypedKeysBeforeTheFirstScene) {
     test::TempDir data;
-    const RunResult r = run("--headless --frames 2 --set ActiveLevel=37 --set Slot1=Soldier_Type1 --set Name=-12x"
-                      " --set Neg=-5 --data-dir " + data.path().string());
+    const RunResult r =
+        run("--headless --frames 2 --set ActiveLevel=37 --set Slot1=Soldier_Type1 --set PlayerName=-12"
+            " --set PlayerExp=-5 --set PlayerFlag=Côte_d_Ivoire --data-dir " +
+            data.path().string());
     ASSERT_EQ(r.code, 0) << r.output;
     ASSERT_TRUE(SettingsStore::open(data.path()));
     EXPECT_EQ(SettingsStore::GetInt("ActiveLevel"), 37);
     EXPECT_EQ(SettingsStore::GetString("Slot1"), "Soldier_Type1");
-    EXPECT_EQ(SettingsStore::GetString("Name"), "-12x");
-    EXPECT_EQ(SettingsStore::GetInt("Neg"), -5);
+    EXPECT_EQ(SettingsStore::GetString("PlayerName"), "-12") << "a text key keeps digits as text";
+    EXPECT_EQ(SettingsStore::GetInt("PlayerExp"), -5);
+    EXPECT_EQ(SettingsStore::GetString("PlayerFlag"), "Côte_d_Ivoire");
     SettingsStore::openInMemory();
 }
 

@@ -754,6 +754,9 @@ TEST_F(BattleTest, AVictoryMovesTheCampaignOn) {
         {200, 230, true, 201, 230, 0},  // capped as well
         {31, 30, true, 31, 30, 0},      // a level beyond the last changes nothing
         {7, 7, false, 7, 7, 0},         // a defeat writes nothing
+        // A store edited by hand: the largest level must not overflow into a negative one.
+        {INT32_MAX, INT32_MAX, true, 201, 201, 0},
+        {INT32_MAX - 1, INT32_MAX, true, 201, INT32_MAX, 0},
     };
     for (const LevelCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.active) + "/" + std::to_string(c.last) +
