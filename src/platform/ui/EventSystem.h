@@ -168,7 +168,7 @@ bool ExecuteEvents(GameObject* go, F&& fn) {
         if (dynamic_cast<H*>(c.get()) && (!b || b->isActiveAndEnabled())) targets.emplace_back(c.get());
     }
     for (const Ref<Component>& r : targets) {
-        if (Component* c = r.get()) fn(*dynamic_cast<H*>(c));
+        if (auto* handler = dynamic_cast<H*>(r.get())) fn(*handler);
     }
     return !targets.empty();
 }
