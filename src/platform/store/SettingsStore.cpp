@@ -338,7 +338,7 @@ std::filesystem::path asideName(const std::filesystem::path& file, std::string_v
 
 // Keeps `bytes` (the file as it was read) in a new file next to it; the name, or empty.
 std::filesystem::path copyAside(const std::filesystem::path& file, std::string_view bytes, std::string& why) {
-    const std::filesystem::path aside = asideName(file, "damaged");
+    std::filesystem::path aside = asideName(file, "damaged");
     const int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         why = errnoText(errno);
