@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: a normal build, then an address+undefined sanitizer build.
+# Sets up, checks the format, builds and runs every test: a normal build, then an address+undefined
+# sanitizer build. With TV_TIDY=1 it also runs clang-tidy over src/ (scripts/tidy.sh; about 15
+# CPU-minutes, so it is not part of every run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 jobs=$(nproc)
 export SDL_AUDIODRIVER=dummy
 
+./scripts/format.sh --check
+
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+if [ "${TV_TIDY:-0}" = 1 ]; then
+  ./scripts/tidy.sh build
+fi
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTV_SANITIZE=ON -DTV_BUILD_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
