@@ -22,6 +22,14 @@ float EnemyPower() {
     return gm ? gm->rightPower : 0;
 }
 
+void HoldEnemy(bool hold) {
+    if (GameManager* gm = GameManager::instance.get()) gm->enemyStop = hold;
+}
+
+void PublishEnemyPower(float power) {
+    if (GameManager* gm = GameManager::instance.get()) gm->rightPower = power;
+}
+
 GameObject* FrontUnit(Side side) {
     const GameManager* gm = GameManager::instance.get();
     if (!gm) return nullptr;

@@ -16,6 +16,10 @@ bool BattleOver();
 bool EnemyHalted();
 // The enemy's power as the power pool last published it (`rightPower`).
 float EnemyPower();
+// Holds the enemy back, or lets it go on (`enemyStop`).
+void HoldEnemy(bool hold);
+// Publishes the enemy's power for the enemy command (`rightPower`).
+void PublishEnemyPower(float power);
 // The side's front unit (`LeftTarget`, `RightTarget`); null while it has none.
 GameObject* FrontUnit(Side side);
 // Puts `go` and every object below it, inactive ones included, on the named layer.

@@ -1,6 +1,7 @@
 #include "combat/VictoryBarsScript.h"
 
-#include "battle/GameManager.h"
+#include "battle/BattleState.h"
+#include "settings/Side.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -48,8 +49,7 @@ void VictoryBarsScript::Start() {
 }
 
 void VictoryBarsScript::UpdateTargetAmount() {
-    GameManager* gm = GameManager::instance.get();
-    GameObject* front = gm ? gm->LeftTarget.get() : nullptr;
+    GameObject* front = FrontUnit(Side::Left);
     // Before the map is known there is no distance to measure against.
     if (!front || flagMesafe <= 0) {
         targetFillAmountLeft = 0;
@@ -70,13 +70,12 @@ void VictoryBarsScript::Update() {
         if (bar) bar->setFillAmount(currentFillAmountLeft);
     }
     if (!bar) return;
-    GameManager* gm = GameManager::instance.get();
     if (bar->fillAmount() == 1 && !enemyStop) {
         enemyStop = true;
-        if (gm) gm->enemyStop = true;
+        HoldEnemy(true);
     } else if (bar->fillAmount() != 1 && enemyStop) {
         enemyStop = false;
-        if (gm) gm->enemyStop = false;
+        HoldEnemy(false);
     }
 }
 

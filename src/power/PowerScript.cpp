@@ -1,6 +1,6 @@
 #include "power/PowerScript.h"
 
-#include "battle/GameManager.h"
+#include "battle/BattleState.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/ui/Image.h"
@@ -84,7 +84,7 @@ void PowerScript::IncreasePower() {
     if (powerBarLeft) powerBarLeft->color = leftShort ? colorRed : colorBlue;
     if (powerBarRight) powerBarRight->color = rightCount < kCost ? colorRed : colorBlue;
 
-    if (GameManager::instance) GameManager::instance->rightPower = rightCount;
+    PublishEnemyPower(rightCount);
 }
 
 bool PowerScript::PowerDown(const std::string& /*typeName*/, bool isLeft) {
