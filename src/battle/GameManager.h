@@ -74,6 +74,8 @@ public:
     float rightPower = 0;
     bool gameOver = false;
     bool enemyStop = false;
+    // A developer's rehearsed end (BattleRehearsal): the result panel opens, the campaign stays.
+    bool rehearsed = false;
     Ref<GameObject> VSObject;
 
     void Awake() override;

@@ -50,7 +50,8 @@ void GameManager::AddDestroyerUnit(const std::string& unitName, const std::strin
 }
 
 void GameManager::GameOver(bool isLeft) {
-    if (shown(panelGameOver)) return;
+    // The battle ends once, panel or not: a second end would count the kills and the campaign twice.
+    if (gameOver) return;
     gameOver = true;
     sendToTagged("MainAudio", "FadeIn");
 
@@ -90,11 +91,11 @@ void GameManager::GameOver(bool isLeft) {
 
     GameObject* header = at("TextHeader");
     Text* headerText = header ? header->GetComponent<Text>() : nullptr;
-    if (isLeft) {
-        if (headerText) {
-            headerText->color = {0, 1, 0, 1};
-            headerText->text = "VICTORY";
-        }
+    if (headerText) {
+        headerText->color = isLeft ? Color{0, 1, 0, 1} : Color{1, 0, 0, 1};
+        headerText->text = isLeft ? "VICTORY" : "DEFEAT";
+    }
+    if (isLeft && !rehearsed) {
         const int active = SettingsStore::GetInt("ActiveLevel");
         const int last = SettingsStore::GetInt("LastLevel");
         if (active == last) {
@@ -105,9 +106,6 @@ void GameManager::GameOver(bool isLeft) {
         } else if (active < last) {
             SettingsStore::SetInt("ActiveLevel", std::min(active + 1, kLastCampaignLevel));
         }
-    } else if (headerText) {
-        headerText->color = {1, 0, 0, 1};
-        headerText->text = "DEFEAT";
     }
 
     setText(at("TextDetails/TextCountryLeft"), countryCaption(LeftFlag));

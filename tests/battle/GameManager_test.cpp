@@ -704,21 +704,29 @@ TEST_F(BattleTest, GameOverShowsTheResultAndHidesTheBattleControls) {
 }
 
 TEST_F(BattleTest, OnlyTheFirstGameOverCounts) {
-    SettingsStore::SetInt("ActiveLevel", 7);
-    SettingsStore::SetInt("LastLevel", 7);
-    GameManager& gm = start();
-    gm.AddDestroyerUnit("tank_type1(Clone)", "right");
-    gm.GameOver(true);
-    gm.AddDestroyerUnit("tank_type1(Clone)", "right");
-    music->got.clear();
-    gm.GameOver(false);
-    gm.GameOver(true);
-    EXPECT_EQ(resultText("TextHeader"), "VICTORY");
-    EXPECT_EQ(resultText("TextDetails/DetailValues/HeavyArmoredLeft"), "1");
-    EXPECT_EQ(gm.TotalExp, 500);
-    EXPECT_EQ(SettingsStore::GetInt("ActiveLevel"), 8);
-    EXPECT_EQ(SettingsStore::GetInt("LastLevel"), 8);
-    EXPECT_TRUE(music->got.empty());
+    // The panel only shows the end: a scene without one must not end the battle twice either.
+    for (const bool withPanel : {true, false}) {
+        SCOPED_TRACE(withPanel ? "with the result panel" : "without a result panel");
+        fresh();
+        SettingsStore::SetInt("ActiveLevel", 7);
+        SettingsStore::SetInt("LastLevel", 7);
+        GameManager& gm = start();
+        if (!withPanel) gm.panelGameOver = nullptr;
+        gm.AddDestroyerUnit("tank_type1(Clone)", "right");
+        gm.GameOver(true);
+        gm.AddDestroyerUnit("tank_type1(Clone)", "right");
+        music->got.clear();
+        gm.GameOver(false);
+        gm.GameOver(true);
+        if (withPanel) {
+            EXPECT_EQ(resultText("TextHeader"), "VICTORY");
+            EXPECT_EQ(resultText("TextDetails/DetailValues/HeavyArmoredLeft"), "1");
+        }
+        EXPECT_EQ(gm.TotalExp, 500);
+        EXPECT_EQ(SettingsStore::GetInt("ActiveLevel"), 8);
+        EXPECT_EQ(SettingsStore::GetInt("LastLevel"), 8);
+        EXPECT_TRUE(music->got.empty());
+    }
 }
 
 TEST_F(BattleTest, TheResultShowsTheBattleTime) {
