@@ -119,6 +119,8 @@ public:
     static void SetNewItem(int level);
     // Minutes and two-digit seconds of a battle time: 187.9 s reads "3:07".
     static std::string FormatBattleTime(float seconds);
+    // A country as the result panel names it: spaces for underscores, in capitals.
+    static std::string CountryCaption(const std::string& flag);
 
     // Sound and camera toggles.
     void UpdateSettings();

@@ -10,13 +10,13 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextCase.h"
 #include "settings/GameSettings.h"
 #include "settings/Side.h"
 #include "settings/table/Units.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 
 namespace tv {
@@ -24,12 +24,6 @@ namespace tv {
 using namespace battle;
 
 namespace {
-
-std::string countryCaption(const std::string& flag) {
-    std::string s = flag;
-    for (char& c : s) c = c == '_' ? ' ' : char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 constexpr int kLastCampaignLevel = 201;
 
@@ -108,8 +102,8 @@ void GameManager::GameOver(bool isLeft) {
         }
     }
 
-    setText(at("TextDetails/TextCountryLeft"), countryCaption(LeftFlag));
-    std::string rightCaption = countryCaption(RightFlag);
+    setText(at("TextDetails/TextCountryLeft"), CountryCaption(LeftFlag));
+    std::string rightCaption = CountryCaption(RightFlag);
     if (rightCaption == "EMPTYFLAG") rightCaption = "ENEMY";
     setText(at("TextDetails/TextCountryRight"), rightCaption);
 
@@ -134,6 +128,12 @@ void GameManager::GameOver(bool isLeft) {
                      {"exp", exp}});
     SetExpTexts();
     if (GameObject* tutorial = world().Find("TextTutorial")) tutorial->SetActive(false);
+}
+
+std::string GameManager::CountryCaption(const std::string& flag) {
+    std::string s = flag;
+    std::replace(s.begin(), s.end(), '_', ' ');
+    return ToUpperText(s);
 }
 
 std::string GameManager::FormatBattleTime(float seconds) {

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 #include <string>
 #include <vector>
@@ -744,6 +745,36 @@ TEST(BattleTime, MinutesAndTwoDigitSeconds) {
     const std::pair<float, const char*> cases[] = {{0, "0:00"},  {7.99f, "0:07"},  {59.99f, "0:59"},
                                                    {60, "1:00"}, {187.9f, "3:07"}, {3605.5f, "60:05"}};
     for (auto [seconds, text] : cases) EXPECT_EQ(GameManager::FormatBattleTime(seconds), text) << seconds;
+}
+
+// Every country of the list, as the result panel shows it. The expected capitals are spelled out
+// here for each letter beyond ASCII the list uses, so a new one must be added by hand.
+TEST(CountryCaption, EveryCountryInCapitalsWithSpaces) {
+    const std::map<std::string, std::string> capitals = {{"é", "É"}, {"í", "Í"}, {"ô", "Ô"}};
+    const auto expected = [&](const std::string& name) {
+        std::string out;
+        for (size_t i = 0; i < name.size();) {
+            const auto b = static_cast<unsigned char>(name[i]);
+            if (b < 0x80) {
+                out += name[i] == '_' ? ' ' : char(std::toupper(b));
+                ++i;
+                continue;
+            }
+            const auto it = capitals.find(name.substr(i, 2));
+            if (it == capitals.end()) {
+                ADD_FAILURE() << name << ": a letter the test does not know yet at byte " << i;
+                return std::string();
+            }
+            out += it->second;
+            i += 2;
+        }
+        return out;
+    };
+    const std::vector<std::string> countries = GameSettings::GetCountryList();
+    ASSERT_EQ(countries.size(), 225u);
+    for (const std::string& name : countries) EXPECT_EQ(GameManager::CountryCaption(name), expected(name)) << name;
+    EXPECT_EQ(GameManager::CountryCaption("Côte_d'Ivoire"), "CÔTE D'IVOIRE");
+    EXPECT_EQ(GameManager::CountryCaption("Sao_Tomé_and_Príncipe"), "SAO TOMÉ AND PRÍNCIPE");
 }
 
 struct LevelCase {
