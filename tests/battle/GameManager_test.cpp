@@ -28,6 +28,7 @@
 
 #include <cctype>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,10 +56,16 @@ public:
 };
 
 // Remembers which scene was asked for; builds nothing.
+// Knows the game's scenes by name only, so a misspelt scene is not found, as in the game.
 class RecordingScenes final : public SceneLoader {
 public:
     std::vector<std::string> loaded;
-    bool exists(std::string_view) override { return true; }
+    bool exists(std::string_view name) override {
+        static const std::set<std::string, std::less<>> kScenes = {
+            "GameOpeningScene", "LoadingScene", "LoginScene",   "MissionsScene", "MainScene", "NoInternetScene",
+            "SandboxScene",     "SlotsScene",   "TroopsScene", "LastScene"};
+        return kScenes.contains(name);
+    }
     bool load(World&, std::string_view name) override {
         loaded.emplace_back(name);
         return true;
