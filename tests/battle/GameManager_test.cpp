@@ -290,7 +290,7 @@ TEST_F(BattleTest, SlotButtonsFollowTheStoredArmy) {
             known ? std::vector<std::string>{c.call, c.call} : std::vector<std::string>{};
         EXPECT_EQ(factory->got, expected);
         EXPECT_EQ(imageOf(buttons[0]).color, Color::white()) << "slot 1 keeps its colour";
-        EXPECT_EQ(imageOf(buttons[1]).color, known ? Color::white() : Color(0.5f, 0.5f, 0.5f, 1));
+        EXPECT_EQ(imageOf(buttons[1]).color, known ? Color::white() : (Color{0.5f, 0.5f, 0.5f, 1}));
     }
 }
 
@@ -301,7 +301,7 @@ TEST_F(BattleTest, EveryPressOfASlotAsksTheFactoryOnce) {
     buttons[9]->Press();
     buttons[8]->Press();  // empty
     EXPECT_EQ(factory->got, (std::vector<std::string>{"CreateTank 3", "CreateTank 3"}));
-    EXPECT_EQ(imageOf(buttons[8]).color, Color(0.5f, 0.5f, 0.5f, 1));
+    EXPECT_EQ(imageOf(buttons[8]).color, (Color{0.5f, 0.5f, 0.5f, 1}));
 }
 
 TEST_F(BattleTest, StartSetsFlagsLevelSpeedAndFadesTheMenuMusic) {
@@ -679,7 +679,7 @@ TEST_F(BattleTest, GameOverCountsEveryCategoryAndPaysThePlayersKills) {
     EXPECT_EQ(resultText("ButtonDoubleExp/TextInfo"), "+2650 EXP");
     EXPECT_EQ(gm.TotalExp, 2650);
     EXPECT_EQ(resultText("TextHeader"), "DEFEAT") << "a defeat still pays the kills";
-    EXPECT_EQ(result->find("TextHeader")->GetComponent<Text>()->color, Color(1, 0, 0, 1));
+    EXPECT_EQ(result->find("TextHeader")->GetComponent<Text>()->color, (Color{1, 0, 0, 1}));
     EXPECT_TRUE(levelBarProbe->got.empty());
 }
 
@@ -696,7 +696,7 @@ TEST_F(BattleTest, GameOverShowsTheResultAndHidesTheBattleControls) {
     EXPECT_FALSE(tutorial.activeSelf());
     EXPECT_EQ(music->got, std::vector<std::string>{"FadeIn"});
     EXPECT_EQ(resultText("TextHeader"), "VICTORY");
-    EXPECT_EQ(result->find("TextHeader")->GetComponent<Text>()->color, Color(0, 1, 0, 1));
+    EXPECT_EQ(result->find("TextHeader")->GetComponent<Text>()->color, (Color{0, 1, 0, 1}));
     EXPECT_EQ(resultText("TextDetails/TextCountryLeft"), "UNITED KINGDOM");
     EXPECT_EQ(resultText("TextDetails/TextCountryRight"), "ENEMY");
     const Image* left = result->find("TextGroups/ImgCountryLeft")->GetComponent<Image>();
