@@ -25,6 +25,9 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cmath>
+#include <limits>
+#include <tuple>
 #include <cstdio>
 #include <cstdlib>
 
@@ -44,6 +47,48 @@ bool loadProjectSettings() {
         log::error("app", "{}", e.what());
         return false;
     }
+}
+
+// Whole numbers only: from_chars takes no sign, spaces or trailing junk.
+template <class T>
+std::optional<T> parseWhole(std::string_view s) {
+    T v{};
+    const char* end = s.data() + s.size();
+    const auto [p, ec] = std::from_chars(s.data(), end, v);
+    if (s.empty() || ec != std::errc() || p != end) return std::nullopt;
+    return v;
+}
+
+// Game time far beyond any battle, yet small enough that its frame count cannot overflow.
+constexpr double kMaxSeconds = 1e7;
+constexpr uint64_t kMaxFrames = 1'000'000'000;
+constexpr int kMaxPictureSide = 8192;
+
+std::string secondsValue(const std::string& s) {
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    const bool ok = !s.empty() && end && *end == 0 && std::isfinite(v) && v >= 0 && v <= kMaxSeconds;
+    return ok ? std::string() : fmt::format("'{}' is not a number of seconds from 0 to {}", s, kMaxSeconds);
+}
+
+std::string framesValue(const std::string& s) {
+    const auto v = parseWhole<uint64_t>(s);
+    return v && *v >= 1 && *v <= kMaxFrames ? std::string()
+                                           : fmt::format("'{}' is not a frame count from 1 to {}", s, kMaxFrames);
+}
+
+std::string seedValue(const std::string& s) {
+    return parseWhole<uint64_t>(s) ? std::string()
+                                   : fmt::format("'{}' is not a seed: a whole number from 0 to {}", s,
+                                                 std::numeric_limits<uint64_t>::max());
+}
+
+std::optional<std::pair<int, int>> parseSize(std::string_view s) {
+    const size_t x = s.find_first_of("xX");
+    if (x == std::string_view::npos) return std::nullopt;
+    const auto w = parseWhole<int>(s.substr(0, x)), h = parseWhole<int>(s.substr(x + 1));
+    if (!w || !h || *w < 1 || *h < 1 || *w > kMaxPictureSide || *h > kMaxPictureSide) return std::nullopt;
+    return std::pair{*w, *h};
 }
 
 bool reachedEnd(const World& world, const AppOptions& o) {
@@ -124,15 +169,10 @@ int parseCommandLine(int argc, char** argv, AppOptions& out) {
     CLI::App cli{"Tarvek Front — a side-view war strategy game"};
     cli.add_flag("--headless", out.headless, "Run without a window or audio device, as fast as possible");
     cli.add_option("--scene", out.scene, "Scene to start with")->capture_default_str();
-    const auto nonNegative = [](const std::string& s) {
-        char* end = nullptr;
-        const double v = std::strtod(s.c_str(), &end);
-        return end && *end == 0 && !s.empty() && v >= 0 ? std::string()
-                                                        : "'" + s + "' is not a number of seconds";
-    };
-    cli.add_option("--seconds", out.seconds, "Stop after this much game time")->check(nonNegative);
-    cli.add_option("--frames", out.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
-    cli.add_option("--seed", out.seed, "Seed of the random generator");
+    cli.add_option("--seconds", out.seconds, "Stop after this much game time")->check(secondsValue);
+    cli.add_option("--frames", out.frames, "Stop after this many frames")->check(framesValue);
+    cli.add_option("--seed", out.seed, "Seed of the random generator (the event log's first line names it)")
+        ->check(seedValue);
     cli.add_option("--data-dir", out.dataDir,
                    "Folder of the saved settings (default: the user's data folder)")
         ->check([](const std::string& s) {
@@ -140,18 +180,11 @@ int parseCommandLine(int argc, char** argv, AppOptions& out) {
         });
     auto* shot = cli.add_option("--screenshot", out.screenshot,
                                 "Draw the scene into this PNG with the software renderer, then exit");
-    cli.add_option("--at", out.at, "Game time of the screenshot in seconds")->check(nonNegative)->needs(shot);
+    cli.add_option("--at", out.at, "Game time of the screenshot in seconds")->check(secondsValue)->needs(shot);
     std::string size;
-    cli.add_option("--size", size, "Size of the screenshot (WxH)")
-        ->needs(shot)
-        ->check([](const std::string& s) {
-            int w = 0, h = 0;
-            char x = 0;
-            return std::sscanf(s.c_str(), "%d%c%d", &w, &x, &h) == 3 && (x == 'x' || x == 'X') && w > 0 &&
-                           h > 0 && w <= 8192 && h <= 8192
-                       ? std::string()
-                       : "expected WxH, for example 1280x720";
-        });
+    cli.add_option("--size", size, "Size of the screenshot (WxH)")->needs(shot)->check([](const std::string& s) {
+        return parseSize(s) ? std::string() : "expected WxH of 1 to 8192 each, for example 1280x720";
+    });
     cli.add_option("--capture", out.capture, "In a window, save the last frame drawn to this PNG");
     cli.add_option("--max-fps", out.maxFps, "Frame cap of the window (0: vsync only)")
         ->check(CLI::Range(0, 1000))
@@ -175,10 +208,7 @@ int parseCommandLine(int argc, char** argv, AppOptions& out) {
         std::fprintf(stderr, "tarvek-front: %s\nRun with --help for the options.\n", e.what());
         return 2;
     }
-    if (!size.empty()) {
-        char x = 0;
-        std::sscanf(size.c_str(), "%d%c%d", &out.width, &x, &out.height);
-    }
+    if (!size.empty()) std::tie(out.width, out.height) = *parseSize(size);
     for (const std::string& s : sets) {
         const auto eq = s.find('=');
         out.sets.emplace_back(s.substr(0, eq), s.substr(eq + 1));
@@ -191,13 +221,16 @@ int runApp(const AppOptions& o) {
     if (!loadProjectSettings()) return 1;
 
     OpenGameStore(o.dataDir.empty() ? SettingsStore::defaultDir() : std::filesystem::path(o.dataDir));
+    // One seed gives one first-run profile and one battle: seeded before the profile's draws, and
+    // again after them, so the battle draws the same whether a profile was made or not.
+    const uint64_t seed = o.seed ? *o.seed : Random::entropySeed();
+    Random::seed(seed);
     // Profile defaults first, so that --set can still override what they write.
     Application::runBeforeFirstScene();
     for (const auto& [key, value] : o.sets) {
         if (!ApplyStoredSetting(key, value)) return 2;
     }
-    // Seeded after the start-up steps, so a first run's profile draws do not shift the battle's.
-    if (o.seed) Random::seed(*o.seed);
+    Random::seed(seed);
 
     World world;
     SceneFiles scenes;
@@ -208,6 +241,8 @@ int runApp(const AppOptions& o) {
     // After the interface: its presses reach the event system in the next frame's input phase.
     if (o.autoplay) world.addSystem<AutoPlayer>();
     if (!o.events.empty() && !EventLog::open(o.events)) return 1;
+    // First, so that any logged battle can be played again with --seed.
+    EventLog::write("seed", nullptr, {{"seed", seed}});
     auto& render = *world.getSystem<RenderSystem>();
     if (screenshot) {
         // Game code sees the picture's size from the first frame on.

@@ -27,6 +27,8 @@ void BattleRehearsal::Rehearse() {
     const std::string enemy(SideTag(Side::Right)), player(SideTag(Side::Left));
     for (const char* name : enemyLosses) gm->AddDestroyerUnit(name, enemy);
     for (const char* name : playerLosses) gm->AddDestroyerUnit(name, player);
+    // A look at the panel, not a win: the player's campaign must not move on.
+    gm->rehearsed = true;
     gm->GameOver(mode_ == "victory");
 }
 

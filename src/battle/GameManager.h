@@ -74,6 +74,8 @@ public:
     float rightPower = 0;
     bool gameOver = false;
     bool enemyStop = false;
+    // A developer's rehearsed end (BattleRehearsal): the result panel opens, the campaign stays.
+    bool rehearsed = false;
     Ref<GameObject> VSObject;
 
     void Awake() override;
@@ -117,6 +119,8 @@ public:
     static void SetNewItem(int level);
     // Minutes and two-digit seconds of a battle time: 187.9 s reads "3:07".
     static std::string FormatBattleTime(float seconds);
+    // A country as the result panel names it: spaces for underscores, in capitals.
+    static std::string CountryCaption(const std::string& flag);
 
     // Sound and camera toggles.
     void UpdateSettings();

@@ -10,13 +10,13 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextCase.h"
 #include "settings/GameSettings.h"
 #include "settings/Side.h"
 #include "settings/table/Units.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 
 namespace tv {
@@ -24,12 +24,6 @@ namespace tv {
 using namespace battle;
 
 namespace {
-
-std::string countryCaption(const std::string& flag) {
-    std::string s = flag;
-    for (char& c : s) c = c == '_' ? ' ' : char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 constexpr int kLastCampaignLevel = 201;
 
@@ -50,7 +44,8 @@ void GameManager::AddDestroyerUnit(const std::string& unitName, const std::strin
 }
 
 void GameManager::GameOver(bool isLeft) {
-    if (shown(panelGameOver)) return;
+    // The battle ends once, panel or not: a second end would count the kills and the campaign twice.
+    if (gameOver) return;
     gameOver = true;
     sendToTagged("MainAudio", "FadeIn");
 
@@ -90,11 +85,11 @@ void GameManager::GameOver(bool isLeft) {
 
     GameObject* header = at("TextHeader");
     Text* headerText = header ? header->GetComponent<Text>() : nullptr;
-    if (isLeft) {
-        if (headerText) {
-            headerText->color = {0, 1, 0, 1};
-            headerText->text = "VICTORY";
-        }
+    if (headerText) {
+        headerText->color = isLeft ? Color{0, 1, 0, 1} : Color{1, 0, 0, 1};
+        headerText->text = isLeft ? "VICTORY" : "DEFEAT";
+    }
+    if (isLeft && !rehearsed) {
         const int active = SettingsStore::GetInt("ActiveLevel");
         const int last = SettingsStore::GetInt("LastLevel");
         if (active == last) {
@@ -107,13 +102,10 @@ void GameManager::GameOver(bool isLeft) {
             SettingsStore::SetInt("ActiveLevel",
                                   active >= kLastCampaignLevel ? kLastCampaignLevel : active + 1);
         }
-    } else if (headerText) {
-        headerText->color = {1, 0, 0, 1};
-        headerText->text = "DEFEAT";
     }
 
-    setText(at("TextDetails/TextCountryLeft"), countryCaption(LeftFlag));
-    std::string rightCaption = countryCaption(RightFlag);
+    setText(at("TextDetails/TextCountryLeft"), CountryCaption(LeftFlag));
+    std::string rightCaption = CountryCaption(RightFlag);
     if (rightCaption == "EMPTYFLAG") rightCaption = "ENEMY";
     setText(at("TextDetails/TextCountryRight"), rightCaption);
 
@@ -138,6 +130,12 @@ void GameManager::GameOver(bool isLeft) {
                      {"exp", exp}});
     SetExpTexts();
     if (GameObject* tutorial = world().Find("TextTutorial")) tutorial->SetActive(false);
+}
+
+std::string GameManager::CountryCaption(const std::string& flag) {
+    std::string s = flag;
+    std::replace(s.begin(), s.end(), '_', ' ');
+    return ToUpperText(s);
 }
 
 std::string GameManager::FormatBattleTime(float seconds) {

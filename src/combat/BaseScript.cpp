@@ -169,6 +169,9 @@ void BaseScript::CheckVictory() {
     GameManager* gm = GameManager::instance.get();
     if (!gm) return;
     const std::vector<GameObject*> flags = world().FindGameObjectsWithTag("flag");
+    // Each check judges the flags as they are now: mixed flags seen once must not stop a later victory.
+    allLeft = true;
+    allRight = true;
     for (GameObject* f : flags) {
         if (!ShowsColours(f, Side::Left)) {
             allLeft = false;

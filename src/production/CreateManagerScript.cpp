@@ -8,6 +8,7 @@
 #include "platform/core/Assert.h"
 #include "platform/core/EventLog.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace tv {
 
@@ -127,15 +129,25 @@ bool CreateManagerScript::StartFillButton(GameObject* myButton, int duration) {
     return true;
 }
 
-float CreateManagerScript::GetCreatePosX(bool isLeft) const {
-    float x = isLeft ? -10000.0f : 10000.0f;
+std::optional<float> CreateManagerScript::frontFlagX(bool isLeft) const {
+    std::optional<float> x;
     for (GameObject* flag : world().FindGameObjectsWithTag("flag")) {
         auto* script = flag->GetComponent<FlagScript>();
         if (!script || SideFromTag(script->owner) != sideOf(isLeft)) continue;
         const float fx = flag->transform().position().x;
-        x = isLeft ? std::max(x, fx) : std::min(x, fx);
+        x = !x ? fx : isLeft ? std::max(*x, fx) : std::min(*x, fx);
     }
     return x;
+}
+
+float CreateManagerScript::GetCreatePosX(bool isLeft) const {
+    return frontFlagX(isLeft).value_or(isLeft ? -10000.0f : 10000.0f);
+}
+
+float CreateManagerScript::SquadStartX(bool isLeft) const {
+    if (const std::optional<float> x = frontFlagX(isLeft)) return isLeft ? *x - 6 : *x + 6;
+    log::info("production", "{} side holds no flag: its squad enters at its home base", SideTag(sideOf(isLeft)));
+    return isLeft ? firstmappos.x : lastmappos.x;
 }
 
 void CreateManagerScript::SetLayer(GameObject* go, const std::string& layerName) {
@@ -189,7 +201,7 @@ void CreateManagerScript::CreateSoldier(int type) {
     ensureMap();
     fillDuration = CoolDownFor("soldier", type, fillDuration);
     if (!StartFillButton(selectedElement(), fillDuration)) return;
-    createPosLeft = isDrop ? tmpPosX : GetCreatePosX(true) - 6;
+    createPosLeft = isDrop ? tmpPosX : SquadStartX(true);
     soldiername = soldierName(type);
     // A drop from a transport costs nothing; the button's cool-down has started either way.
     if (!isDrop && !charge(soldiername, true)) return;
@@ -208,7 +220,7 @@ void CreateManagerScript::CreateSoldier(int type) {
 void CreateManagerScript::CreateEnemySoldier(int soldiertype) {
     if (BattleOver()) return;
     ensureMap();
-    createPosRight = isDrop ? tmpPosX : GetCreatePosX(false) + 6;
+    createPosRight = isDrop ? tmpPosX : SquadStartX(false);
     soldiername = soldierName(soldiertype);
     // Always asked, so a drop still costs the enemy whenever it can pay.
     if (!charge(soldiername, false) && !isDrop) return;

@@ -9,6 +9,7 @@
 #include "settings/Types.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -74,8 +75,12 @@ public:
 
     // True when the creation may go on; starts the button's cool-down.
     bool StartFillButton(GameObject* myButton, int duration);
-    // x of the side's front flag: the player's rightmost, the enemy's leftmost.
+    // x of the side's front flag: the player's rightmost, the enemy's leftmost; -10000 or 10000
+    // when the side holds none.
     float GetCreatePosX(bool isLeft) const;
+    // Where the side's next squad stands: behind its front flag, or at its home base when it holds
+    // no flag (the sentinel of GetCreatePosX lies far off the map).
+    float SquadStartX(bool isLeft) const;
     static void SetLayer(GameObject* go, const std::string& layerName);
     void AddSelectionObject(GameObject* go);
 
@@ -103,6 +108,7 @@ private:
     GameObject* spawnUnit(const std::string& path, Vec3 pos, Quat rot, Side side, std::string_view layer,
                           bool healthBar);
     void ensureMap();
+    std::optional<float> frontFlagX(bool isLeft) const;
 
     bool mapRead_ = false;
 };

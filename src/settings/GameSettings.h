@@ -11,7 +11,7 @@
 namespace tv {
 
 class AudioSource;
-struct AudioClip;
+class AudioClip;
 
 class GameSettings {
 public:

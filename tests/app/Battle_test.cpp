@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,7 +17,8 @@ namespace {
 struct Battle {
     int exitCode = -1;
     std::vector<nlohmann::json> events;
-    std::string text;  // the log file as written
+    std::string text;            // the log file as written, after its first line
+    std::optional<uint64_t> seed;  // the seed its first line names
 
     const nlohmann::json* end() const {
         for (const auto& e : events) {
@@ -54,6 +56,12 @@ Battle play(int level, uint64_t seed, const std::vector<std::string>& slots, boo
     b.text = all.str();
     std::istringstream lines(b.text);
     for (std::string line; std::getline(lines, line);) b.events.push_back(nlohmann::json::parse(line));
+    // The seed heads the log; the battle's own lines follow it.
+    if (!b.events.empty() && b.events.front()["event"] == "seed") {
+        b.seed = b.events.front()["seed"].get<uint64_t>();
+        b.events.erase(b.events.begin());
+        b.text.erase(0, b.text.find('\n') + 1);
+    }
     return b;
 }
 
@@ -90,11 +98,13 @@ TEST(Battle, TheSameSeedPlaysTheSameBattleEventForEvent) {
     ASSERT_NE(first.end(), nullptr);
     ASSERT_GT(first.events.size(), 50u);
     EXPECT_EQ(first.text, second.text);
+    EXPECT_EQ(first.seed, 5u);
     const Battle other = play(2, 6, {"Slot1=Soldier_Type1", "Slot2=Soldier_Type3"});
     EXPECT_NE(first.text, other.text) << "the seed is what decides";
 }
 
-// The campaign's first levels, whose enemy uses infantry only, all come to an end.
+// The campaign's first levels, whose enemy uses infantry only: the stand-in with two squad slots
+// takes every flag before the time runs out, and the result panel's figures are the battle's own.
 class CampaignLevel : public ::testing::TestWithParam<int> {};
 
 TEST_P(CampaignLevel, PlaysToTheEnd) {
@@ -103,14 +113,33 @@ TEST_P(CampaignLevel, PlaysToTheEnd) {
     ASSERT_EQ(b.exitCode, 0);
     const nlohmann::json* end = b.end();
     ASSERT_NE(end, nullptr) << "level " << level;
-    EXPECT_TRUE((*end)["result"] == "victory" || (*end)["result"] == "defeat");
+    EXPECT_EQ((*end)["result"], "victory");
     EXPECT_LT((*end)["t"].get<double>(), 900);
+    std::string lastPicture;
+    int deathsLeft = 0, deathsRight = 0;
     for (const auto& e : b.events) {
+        if (&e == end) break;
+        if (e["event"] == "flag_picture") lastPicture = e["picture"];
+        if (e["event"] == "death") ++(e["side"] == "left" ? deathsLeft : deathsRight);
         if (e["event"] == "spawn" && e["side"] == "right") {
             EXPECT_NE(e["name"].get<std::string>().find("soldier_type"), std::string::npos)
                 << "infantry only";
         }
     }
+    EXPECT_EQ(lastPicture, "Turkey") << "the battle was won by taking the last flag";
+    // The enemy's losses are the player's kills, and infantry pays 100 a soldier.
+    const nlohmann::json& kills = (*end)["kills"];
+    EXPECT_EQ(kills["left"]["Soldiers"], deathsRight);
+    EXPECT_EQ(kills["right"]["Soldiers"], deathsLeft);
+    EXPECT_GT(deathsRight, 0);
+    for (const char* side : {"left", "right"}) {
+        for (const auto& [line, n] : kills[side].items()) {
+            if (line != "Soldiers") {
+                EXPECT_EQ(n, 0) << side << " " << line;
+            }
+        }
+    }
+    EXPECT_EQ((*end)["exp"], 100 * deathsRight);
 }
 
 INSTANTIATE_TEST_SUITE_P(OneToEight, CampaignLevel, ::testing::Range(1, 9));

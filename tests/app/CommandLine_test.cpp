@@ -1,13 +1,19 @@
 #include "platform/store/SettingsStore.h"
 #include "support/TestWorld.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace tv {
 namespace {
@@ -45,9 +51,26 @@ TEST(CommandLine, BadArgumentsGiveAMessageAndExitCodeTwo) {
         std::string words;
     };
     const Case cases[] = {
-        {"--headless --seconds abc" + dd, "not a number of seconds"},
-        {"--headless --seconds -3" + dd, "not a number of seconds"},
-        {"--headless --frames 0" + dd, "--frames"},
+        {"--headless --seconds abc" + dd, "'abc' is not a number of seconds from 0 to"},
+        {"--headless --seconds -3" + dd, "'-3' is not a number of seconds"},
+        {"--headless --seconds inf" + dd, "'inf' is not a number of seconds"},
+        {"--headless --seconds nan" + dd, "'nan' is not a number of seconds"},
+        {"--headless --seconds 3e14" + dd, "'3e14' is not a number of seconds"},
+        {"--headless --seconds 10s" + dd, "'10s' is not a number of seconds"},
+        {"--headless --frames 0" + dd, "'0' is not a frame count from 1 to"},
+        {"--headless --frames 18446744073709551616" + dd, "is not a frame count"},
+        {"--headless --frames 1e3" + dd, "'1e3' is not a frame count"},
+        {"--headless --frames -5" + dd, "'-5' is not a frame count"},
+        {"--headless --frames 10000000000" + dd, "'10000000000' is not a frame count"},
+        {"--headless --frames 2 --seed -1" + dd, "'-1' is not a seed: a whole number from 0 to"},
+        {"--headless --frames 2 --seed 18446744073709551616" + dd, "is not a seed"},
+        {"--headless --frames 2 --seed 7x" + dd, "'7x' is not a seed"},
+        {"--headless --frames 2 --seed +7" + dd, "'+7' is not a seed"},
+        {"--screenshot " + data.path().string() + "/s.png --size 10x10junk" + dd, "expected WxH"},
+        {"--screenshot " + data.path().string() + "/s.png --size 0x10" + dd, "expected WxH"},
+        {"--screenshot " + data.path().string() + "/s.png --size 9000x10" + dd, "expected WxH"},
+        {"--screenshot " + data.path().string() + "/s.png --size 640" + dd, "expected WxH"},
+        {"--screenshot " + data.path().string() + "/s.png --at inf" + dd, "'inf' is not a number of seconds"},
         {"--headless --scene NoSuchScene --seconds 1" + dd, "scene 'NoSuchScene' not found"},
         {"--headless --set Slot1 --seconds 1" + dd, "KEY=VALUE"},
         {"--bogus" + dd, "--bogus"},
@@ -103,6 +126,76 @@ TEST(CommandLine, ADamagedSettingsFileIsReportedKeptAndTheGameStarts) {
         }
         EXPECT_EQ(aside, 1) << r.output;
     }
+}
+
+TEST(CommandLine, GoodValuesAtTheEdgesOfTheirRangesAreTaken) {
+    test::TempDir data;
+    const std::string dd = " --data-dir " + data.path().string();
+    const std::string shot = " --screenshot " + (data.path() / "s.png").string();
+    const std::string cases[] = {
+        "--headless --seconds 0.5" + dd,
+        "--headless --frames 3 --seed 0" + dd,
+        "--headless --frames 3 --seed 18446744073709551615" + dd,
+        shot + " --size 64X48 --at 0" + dd,
+    };
+    for (const std::string& args : cases) {
+        const RunResult r = run(args);
+        EXPECT_EQ(r.code, 0) << args << "\n" << r.output;
+    }
+}
+
+std::string storedName(const std::filesystem::path& dir) {
+    EXPECT_TRUE(SettingsStore::open(dir));
+    std::string name = SettingsStore::GetString("PlayerName");
+    SettingsStore::openInMemory();
+    return name;
+}
+
+// Two new installations named alike by chance: one time in 8,999; three alike, never.
+TEST(CommandLine, EachNewInstallationDrawsItsOwnNameAndOneSeedGivesOne) {
+    std::set<std::string> names;
+    for (int i = 0; i < 3; ++i) {
+        test::TempDir data;
+        const RunResult r = run("--headless --frames 1 --data-dir " + data.path().string());
+        ASSERT_EQ(r.code, 0) << r.output;
+        names.insert(storedName(data.path()));
+    }
+    EXPECT_GT(names.size(), 1u) << *names.begin();
+    std::set<std::string> seeded;
+    for (int i = 0; i < 2; ++i) {
+        test::TempDir data;
+        const RunResult r = run("--headless --frames 1 --seed 12345 --data-dir " + data.path().string());
+        ASSERT_EQ(r.code, 0) << r.output;
+        seeded.insert(storedName(data.path()));
+    }
+    EXPECT_EQ(seeded.size(), 1u);
+}
+
+std::vector<std::string> readLines(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// An unseeded battle names its seed first; that seed replays it, whether or not the profile is new.
+TEST(CommandLine, TheEventLogNamesTheSeedThatReplaysTheBattle) {
+    test::TempDir first, second;
+    const std::string battle = "--headless --autoplay --seconds 30 --set Slot1=Soldier_Type1 --events ";
+    const RunResult r = run(battle + (first.path() / "a.jsonl").string() + " --data-dir " + first.path().string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    const auto played = readLines(first.path() / "a.jsonl");
+    ASSERT_GT(played.size(), 2u);
+    const auto head = nlohmann::json::parse(played[0]);
+    ASSERT_EQ(head.value("event", ""), "seed") << played[0];
+    const uint64_t seed = head.at("seed").get<uint64_t>();
+
+    // The second run starts from an existing profile: the first run's folder, copied.
+    std::filesystem::copy(first.path() / "settings.json", second.path() / "settings.json");
+    const RunResult again = run(battle + (second.path() / "b.jsonl").string() + " --seed " +
+                                std::to_string(seed) + " --data-dir " + second.path().string());
+    ASSERT_EQ(again.code, 0) << again.output;
+    EXPECT_EQ(readLines(second.path() / "b.jsonl"), played);
 }
 
 TEST(CommandLine, SetWritesTypedKeysBeforeTheFirstScene) {

@@ -26,7 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,10 +56,16 @@ public:
 };
 
 // Remembers which scene was asked for; builds nothing.
+// Knows the game's scenes by name only, so a misspelt scene is not found, as in the game.
 class RecordingScenes final : public SceneLoader {
 public:
     std::vector<std::string> loaded;
-    bool exists(std::string_view) override { return true; }
+    bool exists(std::string_view name) override {
+        static const std::set<std::string, std::less<>> kScenes = {
+            "GameOpeningScene", "LoadingScene", "LoginScene",   "MissionsScene", "MainScene", "NoInternetScene",
+            "SandboxScene",     "SlotsScene",   "TroopsScene", "LastScene"};
+        return kScenes.contains(name);
+    }
     bool load(World&, std::string_view name) override {
         loaded.emplace_back(name);
         return true;
@@ -282,7 +290,7 @@ TEST_F(BattleTest, SlotButtonsFollowTheStoredArmy) {
             known ? std::vector<std::string>{c.call, c.call} : std::vector<std::string>{};
         EXPECT_EQ(factory->got, expected);
         EXPECT_EQ(imageOf(buttons[0]).color, Color::white()) << "slot 1 keeps its colour";
-        EXPECT_EQ(imageOf(buttons[1]).color, known ? Color::white() : Color(0.5f, 0.5f, 0.5f, 1));
+        EXPECT_EQ(imageOf(buttons[1]).color, known ? Color::white() : (Color{0.5f, 0.5f, 0.5f, 1}));
     }
 }
 
@@ -293,7 +301,7 @@ TEST_F(BattleTest, EveryPressOfASlotAsksTheFactoryOnce) {
     buttons[9]->Press();
     buttons[8]->Press();  // empty
     EXPECT_EQ(factory->got, (std::vector<std::string>{"CreateTank 3", "CreateTank 3"}));
-    EXPECT_EQ(imageOf(buttons[8]).color, Color(0.5f, 0.5f, 0.5f, 1));
+    EXPECT_EQ(imageOf(buttons[8]).color, (Color{0.5f, 0.5f, 0.5f, 1}));
 }
 
 TEST_F(BattleTest, StartSetsFlagsLevelSpeedAndFadesTheMenuMusic) {
@@ -671,7 +679,7 @@ TEST_F(BattleTest, GameOverCountsEveryCategoryAndPaysThePlayersKills) {
     EXPECT_EQ(resultText("ButtonDoubleExp/TextInfo"), "+2650 EXP");
     EXPECT_EQ(gm.TotalExp, 2650);
     EXPECT_EQ(resultText("TextHeader"), "DEFEAT") << "a defeat still pays the kills";
-    EXPECT_EQ(result->find("TextHeader")->GetComponent<Text>()->color, Color(1, 0, 0, 1));
+    EXPECT_EQ(result->find("TextHeader")->GetComponent<Text>()->color, (Color{1, 0, 0, 1}));
     EXPECT_TRUE(levelBarProbe->got.empty());
 }
 
@@ -688,7 +696,7 @@ TEST_F(BattleTest, GameOverShowsTheResultAndHidesTheBattleControls) {
     EXPECT_FALSE(tutorial.activeSelf());
     EXPECT_EQ(music->got, std::vector<std::string>{"FadeIn"});
     EXPECT_EQ(resultText("TextHeader"), "VICTORY");
-    EXPECT_EQ(result->find("TextHeader")->GetComponent<Text>()->color, Color(0, 1, 0, 1));
+    EXPECT_EQ(result->find("TextHeader")->GetComponent<Text>()->color, (Color{0, 1, 0, 1}));
     EXPECT_EQ(resultText("TextDetails/TextCountryLeft"), "UNITED KINGDOM");
     EXPECT_EQ(resultText("TextDetails/TextCountryRight"), "ENEMY");
     const Image* left = result->find("TextGroups/ImgCountryLeft")->GetComponent<Image>();
@@ -704,21 +712,29 @@ TEST_F(BattleTest, GameOverShowsTheResultAndHidesTheBattleControls) {
 }
 
 TEST_F(BattleTest, OnlyTheFirstGameOverCounts) {
-    SettingsStore::SetInt("ActiveLevel", 7);
-    SettingsStore::SetInt("LastLevel", 7);
-    GameManager& gm = start();
-    gm.AddDestroyerUnit("tank_type1(Clone)", "right");
-    gm.GameOver(true);
-    gm.AddDestroyerUnit("tank_type1(Clone)", "right");
-    music->got.clear();
-    gm.GameOver(false);
-    gm.GameOver(true);
-    EXPECT_EQ(resultText("TextHeader"), "VICTORY");
-    EXPECT_EQ(resultText("TextDetails/DetailValues/HeavyArmoredLeft"), "1");
-    EXPECT_EQ(gm.TotalExp, 500);
-    EXPECT_EQ(SettingsStore::GetInt("ActiveLevel"), 8);
-    EXPECT_EQ(SettingsStore::GetInt("LastLevel"), 8);
-    EXPECT_TRUE(music->got.empty());
+    // The panel only shows the end: a scene without one must not end the battle twice either.
+    for (const bool withPanel : {true, false}) {
+        SCOPED_TRACE(withPanel ? "with the result panel" : "without a result panel");
+        fresh();
+        SettingsStore::SetInt("ActiveLevel", 7);
+        SettingsStore::SetInt("LastLevel", 7);
+        GameManager& gm = start();
+        if (!withPanel) gm.panelGameOver = nullptr;
+        gm.AddDestroyerUnit("tank_type1(Clone)", "right");
+        gm.GameOver(true);
+        gm.AddDestroyerUnit("tank_type1(Clone)", "right");
+        music->got.clear();
+        gm.GameOver(false);
+        gm.GameOver(true);
+        if (withPanel) {
+            EXPECT_EQ(resultText("TextHeader"), "VICTORY");
+            EXPECT_EQ(resultText("TextDetails/DetailValues/HeavyArmoredLeft"), "1");
+        }
+        EXPECT_EQ(gm.TotalExp, 500);
+        EXPECT_EQ(SettingsStore::GetInt("ActiveLevel"), 8);
+        EXPECT_EQ(SettingsStore::GetInt("LastLevel"), 8);
+        EXPECT_TRUE(music->got.empty());
+    }
 }
 
 TEST_F(BattleTest, TheResultShowsTheBattleTime) {
@@ -736,6 +752,36 @@ TEST(BattleTime, MinutesAndTwoDigitSeconds) {
     const std::pair<float, const char*> cases[] = {{0, "0:00"},  {7.99f, "0:07"},  {59.99f, "0:59"},
                                                    {60, "1:00"}, {187.9f, "3:07"}, {3605.5f, "60:05"}};
     for (auto [seconds, text] : cases) EXPECT_EQ(GameManager::FormatBattleTime(seconds), text) << seconds;
+}
+
+// Every country of the list, as the result panel shows it. The expected capitals are spelled out
+// here for each letter beyond ASCII the list uses, so a new one must be added by hand.
+TEST(CountryCaption, EveryCountryInCapitalsWithSpaces) {
+    const std::map<std::string, std::string> capitals = {{"é", "É"}, {"í", "Í"}, {"ô", "Ô"}};
+    const auto expected = [&](const std::string& name) {
+        std::string out;
+        for (size_t i = 0; i < name.size();) {
+            const auto b = static_cast<unsigned char>(name[i]);
+            if (b < 0x80) {
+                out += name[i] == '_' ? ' ' : char(std::toupper(b));
+                ++i;
+                continue;
+            }
+            const auto it = capitals.find(name.substr(i, 2));
+            if (it == capitals.end()) {
+                ADD_FAILURE() << name << ": a letter the test does not know yet at byte " << i;
+                return std::string();
+            }
+            out += it->second;
+            i += 2;
+        }
+        return out;
+    };
+    const std::vector<std::string> countries = GameSettings::GetCountryList();
+    ASSERT_EQ(countries.size(), 225u);
+    for (const std::string& name : countries) EXPECT_EQ(GameManager::CountryCaption(name), expected(name)) << name;
+    EXPECT_EQ(GameManager::CountryCaption("Côte_d'Ivoire"), "CÔTE D'IVOIRE");
+    EXPECT_EQ(GameManager::CountryCaption("Sao_Tomé_and_Príncipe"), "SAO TOMÉ AND PRÍNCIPE");
 }
 
 struct LevelCase {

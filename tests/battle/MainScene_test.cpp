@@ -168,8 +168,9 @@ TEST_F(MainSceneTest, APressedSlotCoolsDownAndPaysForItsUnit) {
 
 TEST_F(MainSceneTest, TheRehearsalEndsTheBattleAndTheBackKeyThenDoesNothing) {
     SettingsStore::SetString("DevRehearsal", "victory");
-    SettingsStore::SetInt("ActiveLevel", 3);
-    SettingsStore::SetInt("LastLevel", 3);
+    // Winning level 4 for real would move both levels on and mark level 5's new troop.
+    SettingsStore::SetInt("ActiveLevel", 4);
+    SettingsStore::SetInt("LastLevel", 4);
     GameManager& gm = load();
     EXPECT_FALSE(SettingsStore::HasKey("DevRehearsal")) << "the request is used up at once";
     test::stepSeconds(world, 1.1);
@@ -177,7 +178,9 @@ TEST_F(MainSceneTest, TheRehearsalEndsTheBattleAndTheBackKeyThenDoesNothing) {
     EXPECT_TRUE(gm.panelGameOver->activeSelf());
     EXPECT_FALSE(gm.Slots->activeSelf());
     EXPECT_EQ(gm.panelGameOver->find("TextHeader")->GetComponent<Text>()->text, "VICTORY");
-    EXPECT_EQ(SettingsStore::GetInt("ActiveLevel"), 4);
+    EXPECT_EQ(SettingsStore::GetInt("ActiveLevel"), 4) << "a rehearsal leaves the campaign as it was";
+    EXPECT_EQ(SettingsStore::GetInt("LastLevel"), 4);
+    EXPECT_FALSE(SettingsStore::HasKey("NewItem"));
     pressBack();
     EXPECT_FALSE(gm.panelPause->activeSelf());
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.3f);

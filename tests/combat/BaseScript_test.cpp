@@ -130,18 +130,19 @@ TEST_F(BaseScriptTest, WithTheSamePictureOnBothSidesTheOwnersDecideTheVictory) {
     EXPECT_TRUE(won());
 }
 
-TEST_F(BaseScriptTest, AStopPointThatSawMixedFlagsNeverDeclaresVictory) {
+TEST_F(BaseScriptTest, AStopPointThatSawMixedFlagsDeclaresVictoryOnceEveryFlagIsTaken) {
     GameObject& b = base(0, kRight);
     GameObject& other = base(40, kRight);
     unit("vehicle_type1(Clone)", "left", -3.4f, 2, 1);
     seconds(3.5);
-    EXPECT_FALSE(point(b, "stoppointleft").allLeft);
-    // The other flag turns the player's behind its back; this stop point checks again.
-    BaseScript::SetFlagPicture(other.find("flag"), kLeft);
-    point(b, "stoppointleft").CheckVictory();
+    BaseScript& seen = point(b, "stoppointleft");
+    EXPECT_FALSE(seen.allLeft) << "the other flag is still the enemy's";
     EXPECT_FALSE(gm->gameOver);
-    // A stop point that never saw mixed flags does declare it.
-    point(other, "stoppointleft").CheckVictory();
+    // The other flag turns the player's behind its back; the stop point that saw mixed flags checks again.
+    BaseScript::SetFlagPicture(other.find("flag"), kLeft);
+    seen.CheckVictory();
+    EXPECT_TRUE(seen.allLeft);
+    EXPECT_FALSE(seen.allRight);
     EXPECT_TRUE(gm->gameOver);
     EXPECT_TRUE(won());
 }

@@ -6,6 +6,7 @@
 #include "effects/ObjectPool.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/EventLog.h"
+#include "platform/core/Log.h"
 #include "platform/core/ProjectSettings.h"
 #include "platform/core/World.h"
 #include "platform/store/SettingsStore.h"
@@ -180,11 +181,35 @@ TEST_F(FactoryTest, AnEnemySquadStandsBeyondItsFrontFlagFacingLeft) {
     }
 }
 
-TEST_F(FactoryTest, WithNoFlagOfTheirSideSquadsStandFarOutside) {
+// Far off the map a paid-for squad would never reach the battle: it enters at its home base.
+TEST_F(FactoryTest, WithNoFlagOfTheirSideSquadsEnterAtTheirHomeBase) {
+    flag(20, "null");
+    log::Capture cap;
     pressWith(&CreateManagerScript::CreateSoldier, 1);
     factory->CreateEnemySoldier(1);
-    EXPECT_EQ(xsOf("left"), (std::vector<float>{-10006}));
-    EXPECT_EQ(xsOf("right"), (std::vector<float>{10006}));
+    EXPECT_EQ(xsOf("left"), (std::vector<float>{factory->firstmappos.x}));
+    EXPECT_EQ(xsOf("right"), (std::vector<float>{factory->lastmappos.x}));
+    EXPECT_FLOAT_EQ(power->leftCount, 80) << "the squad stands on the map, so it is paid for";
+    EXPECT_TRUE(cap.contains("left side holds no flag: its squad enters at its home base"));
+    EXPECT_TRUE(cap.contains("right side holds no flag: its squad enters at its home base"));
+}
+
+TEST_F(FactoryTest, AMissingUnitAssetIsReportedOnceByItsPath) {
+    std::filesystem::remove(dir.path() / "Prefabs/Supports/Soldiers/soldier_type2.prefab.json");
+    std::filesystem::remove(dir.path() / "Prefabs/Other/HealthBar.prefab.json");
+    Assets::reload();
+    flag(20, "left");
+    log::Capture cap;
+    for (int round = 0; round < 2; ++round) {
+        readySlot();
+        pressWith(&CreateManagerScript::CreateSoldier, 2);
+        readySlot();
+        pressWith(&CreateManagerScript::CreateSoldier, 1);
+    }
+    EXPECT_EQ(xsOf("left").size(), 2u) << "the squads of the type that exists, without health bars";
+    const std::string root = dir.path().string();
+    EXPECT_EQ(cap.count("no prefab 'Prefabs/Supports/Soldiers/soldier_type2' in '" + root + "': skipped"), 1);
+    EXPECT_EQ(cap.count("no prefab 'Prefabs/Other/HealthBar' in '" + root + "': skipped"), 1);
 }
 
 TEST_F(FactoryTest, ACoolingSlotOrNoPressedButtonCreatesNothing) {

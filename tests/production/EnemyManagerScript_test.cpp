@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace tv {
@@ -173,21 +174,20 @@ TEST_F(EnemyCommandTest, TheAdvanceOrderReleasesOnlyBasesHoldingAnEnemy) {
     EXPECT_TRUE(empty.find("stoppointright")->activeSelf());
 }
 
+// The enemy's power reaches the command only through the pool's mirror, first at its 2 s tick, as
+// in the game: the opening squad asked for at 1 s finds none, so the first squad is the chain's.
 TEST_F(EnemyCommandTest, FromLevelFiveTheChainsRun) {
     EnemyManagerScript& em = start(5);
     EXPECT_TRUE(em.IsInvoking("CreateSoldier"));
     EXPECT_TRUE(em.IsInvoking("OrderSoldier"));
     EXPECT_TRUE(em.IsInvoking("OrderRun"));
     EXPECT_TRUE(em.IsInvoking("OrderSupport"));
-    // The mirrored enemy power arrives with the first refill at 2 s; the opening squad needs it earlier.
-    gm->rightPower = 100;
     play(200, true);
     const auto squads = spawns("soldier_type");
     ASSERT_GT(squads.size(), 20u);
-    EXPECT_NEAR(squads[0].t, 1, kFrames) << "the opening squad";
-    EXPECT_NEAR(squads[1].t, 3, kFrames) << "then the infantry chain";
+    EXPECT_NEAR(squads[0].t, 3, kFrames) << "the infantry chain's first order";
     int longWaits = 0;
-    for (size_t i = 2; i < squads.size(); ++i) {
+    for (size_t i = 1; i < squads.size(); ++i) {
         const double gap = squads[i].t - squads[i - 1].t;
         EXPECT_GE(gap, 2 - kFrames) << i;
         EXPECT_LE(gap, 20 + kFrames) << i;
@@ -198,15 +198,28 @@ TEST_F(EnemyCommandTest, FromLevelFiveTheChainsRun) {
     EXPECT_TRUE(em.IsInvoking("OrderRun")) << "the advance chain goes on";
 }
 
+// Below level 85 the chain's first order comes at 3 s, when the power is there; from 85 on it comes
+// at 1 s, finds no power yet and waits one of its waits (2 to 6 s, or 20 s) for the next.
 TEST_F(EnemyCommandTest, FromLevelEightyFiveTheInfantryChainOpensAtOnce) {
-    EnemyManagerScript& em = start(90);
-    EXPECT_FALSE(em.IsInvoking("CreateSoldier"));
-    EXPECT_TRUE(em.IsInvoking("OrderSoldier"));
-    gm->rightPower = 100;
-    play(1.5);
-    const auto squads = spawns("soldier_type");
-    ASSERT_EQ(squads.size(), 1u);
-    EXPECT_NEAR(squads[0].t, 1, kFrames);
+    for (const int level : {84, 90}) {
+        SCOPED_TRACE(level);
+        SetUp();
+        EnemyManagerScript& em = start(level);
+        EXPECT_EQ(em.IsInvoking("CreateSoldier"), level < 85) << "the opening squad";
+        EXPECT_TRUE(em.IsInvoking("OrderSoldier"));
+        play(30);
+        const auto squads = spawns("soldier_type");
+        ASSERT_FALSE(squads.empty());
+        const double first = squads[0].t;
+        if (level < 85) {
+            EXPECT_NEAR(first, 3, kFrames);
+        } else {
+            // Not at 3 s: that would be the later opening of the levels below.
+            const double wait = first - 1;
+            EXPECT_TRUE((wait > 2 + kFrames && wait <= 6 + kFrames) || std::abs(wait - 20) < kFrames)
+                << first;
+        }
+    }
 }
 
 TEST_F(EnemyCommandTest, InCampaignBattlesTwoSquadsInThreeAreOfTheFirstType) {

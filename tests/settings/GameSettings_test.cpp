@@ -21,8 +21,9 @@ protected:
     void TearDown() override { SettingsStore::openInMemory(); }
 };
 
+// Not seeded: the name comes from wherever the generator stands (tests/app checks that new
+// installations draw different names).
 TEST_F(GameSettingsTest, FirstRunWritesAValidProfile) {
-    Random::seed(1);
     GameSettings::OnBeforeSceneLoad();
     const std::string name = SettingsStore::GetString("PlayerName");
     ASSERT_EQ(name.size(), 10u) << name;

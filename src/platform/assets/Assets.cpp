@@ -7,6 +7,7 @@
 #include <cctype>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace tv {
@@ -24,6 +25,7 @@ struct Store {
     std::map<std::string, std::filesystem::path> files;  // lower-case relative path with extension
     std::map<std::string, std::unique_ptr<AssetTree>> prefabs;
     std::vector<std::string> loading;  // prefabs being built, to catch a prefab that contains itself
+    std::set<std::string> missing;     // reported once each: units ask for theirs every spawn
 };
 
 Store& store() {
@@ -63,7 +65,12 @@ GameObject* loadPrefab(std::string_view resourcePath, bool strict) {
     const std::string key = lower(resourcePath);
     if (auto it = s.prefabs.find(key); it != s.prefabs.end()) return it->second->roots.front();
     auto file = Assets::resolve(resourcePath, {".prefab.json"});
-    if (!file) return nullptr;
+    if (!file) {
+        if (!strict && s.missing.insert(key).second) {
+            log::warn("assets", "no prefab '{}' in '{}': skipped", resourcePath, s.root.string());
+        }
+        return nullptr;
+    }
     if (std::find(s.loading.begin(), s.loading.end(), key) != s.loading.end()) {
         throw DataError(file->string(), "", "the prefab contains itself");
     }
@@ -127,6 +134,7 @@ void Assets::reload() {
     s.scanned = false;
     s.files.clear();
     s.prefabs.clear();
+    s.missing.clear();
 }
 
 nlohmann::json Assets::readJson(const std::filesystem::path& file) {

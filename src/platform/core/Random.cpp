@@ -1,6 +1,8 @@
 #include "platform/core/Random.h"
 
 #include <algorithm>
+#include <chrono>
+#include <random>
 
 namespace tv {
 namespace {
@@ -28,7 +30,7 @@ uint64_t splitmix(uint64_t& x) {
 uint32_t rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 
 struct Seeder {
-    Seeder() { Random::seed(20261223); }
+    Seeder() { Random::seed(Random::entropySeed()); }
 } seeder;
 
 }  // namespace
@@ -42,6 +44,14 @@ void Random::seed(uint64_t s) {
     st.s[1] = uint32_t(a >> 32);
     st.s[2] = uint32_t(b);
     st.s[3] = uint32_t(b >> 32);
+}
+
+uint64_t Random::entropySeed() {
+    std::random_device device;
+    const uint64_t drawn = uint64_t(device()) << 32 | device();
+    // The clock as well, where the device is a fixed sequence (some C++ libraries make it one).
+    uint64_t clock = uint64_t(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    return drawn ^ splitmix(clock);
 }
 
 uint64_t Random::currentSeed() { return state().seed; }

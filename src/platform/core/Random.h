@@ -1,5 +1,6 @@
 #pragma once
-// The one engine-wide random generator, seedable from the command line.
+// The one engine-wide random generator, seedable from the command line; it starts from the
+// system's entropy, so only a given seed replays a run.
 // Its algorithm (xoshiro128**) is fixed so a seed gives the same draws on every machine.
 #include <cstdint>
 
@@ -8,6 +9,8 @@ namespace tv {
 class Random {
 public:
     static void seed(uint64_t s);
+    // A fresh seed from the system's entropy, different on every call and in every run.
+    static uint64_t entropySeed();
     static uint64_t currentSeed();
     // Uniform integer with both bounds included; the bounds may come in either order.
     static int Range(int minInclusive, int maxInclusive);

@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace tv {
@@ -31,13 +32,36 @@ SDL_Renderer* createWindowRenderer(SDL_Window* window) {
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
+bool set(const char* value) {
+    return value && *value;
+}
+
 }  // namespace
+
+bool displayAvailable(const std::function<const char*(const char*)>& env, std::string_view driver) {
+    if (set(env("SDL_VIDEODRIVER"))) return true;
+#if defined(__linux__)
+    if (!set(env("DISPLAY")) && !set(env("WAYLAND_DISPLAY"))) return false;
+#endif
+    return driver != "offscreen" && driver != "dummy";
+}
 
 int runWindow(World& world, RenderSystem& render, const WindowOptions& o,
               const std::vector<WindowEventHandler>& events, const std::function<bool()>& done) {
+    const auto env = [](const char* name) -> const char* { return std::getenv(name); };
+    // SDL falls back to a driver that draws nowhere: the game would run unseen.
+    if (!displayAvailable(env, "")) {
+        log::error("app", "{}", kNoDisplayMessage);
+        return 1;
+    }
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log::error("app", "cannot open a window: {}", SDL_GetError());
+        return 1;
+    }
+    if (const char* driver = SDL_GetCurrentVideoDriver(); !displayAvailable(env, driver ? driver : "")) {
+        log::error("app", "{}", kNoDisplayMessage);
+        SDL_Quit();
         return 1;
     }
     SDL_Window* window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

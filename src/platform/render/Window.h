@@ -2,6 +2,7 @@
 // The game's window: frames paced by the screen, beside the headless runs that have none.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tv {
@@ -25,8 +26,16 @@ struct WindowOptions {
 // Opens the window and draws `render`'s world in it, stepping `world` by the real time passed,
 // until the window is closed or `done` says so; then closes it. F11 switches fullscreen. Every
 // window event goes to each handler of `events`, in order. Returns the exit code: 1 when no
-// window opens or the capture cannot be written.
+// window opens or the capture cannot be written, or when there is no display to show it on.
 int runWindow(World& world, RenderSystem& render, const WindowOptions& options,
               const std::vector<WindowEventHandler>& events, const std::function<bool()>& done);
+
+// Whether a window would be seen. `env` reads an environment variable (null when unset); `driver`
+// is the video driver picked, empty before it is known. A driver asked for in SDL_VIDEODRIVER is
+// always taken at its word; otherwise no display server (Linux), or a driver that draws nowhere
+// ("offscreen", "dummy"), means no display.
+bool displayAvailable(const std::function<const char*(const char*)>& env, std::string_view driver);
+
+inline constexpr const char* kNoDisplayMessage = "no display found: run with --headless, or under xvfb-run";
 
 }  // namespace tv

@@ -119,10 +119,22 @@ TEST_F(PrefabLoaderTest, ScenesLoadWithReferencesBetweenRootObjects) {
     EXPECT_EQ(world.activeSceneName(), "TestScene");
 }
 
-TEST_F(PrefabLoaderTest, AbsentResourcesAreNoneWithoutComplaint) {
+// A unit whose asset is missing is skipped at every spawn; the log names the path once.
+TEST_F(PrefabLoaderTest, AnAbsentPrefabIsNoneAndNamedOnceInTheLog) {
     log::Capture cap;
-    EXPECT_EQ(Assets::LoadPrefab("Prefabs/Supports/Soldiers/soldier_type99"), nullptr);
-    EXPECT_FALSE(Assets::resolve("Sounds/none", {".wav", ".ogg"}));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Assets::LoadPrefab("Prefabs/Supports/Soldiers/soldier_type99"), nullptr);
+        EXPECT_EQ(Assets::LoadPrefab("Prefabs/Other/NoBar"), nullptr);
+    }
+    const auto lines = cap.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].level, log::Level::Warn);
+    EXPECT_EQ(lines[0].tag, "assets");
+    EXPECT_NE(lines[0].message.find("no prefab 'Prefabs/Supports/Soldiers/soldier_type99'"), std::string::npos)
+        << lines[0].message;
+    EXPECT_NE(lines[1].message.find("no prefab 'Prefabs/Other/NoBar'"), std::string::npos) << lines[1].message;
+    cap.clear();
+    EXPECT_FALSE(Assets::resolve("Sounds/none", {".wav", ".ogg"})) << "a lookup is not a load";
     EXPECT_TRUE(cap.lines().empty());
 }
 

@@ -2,7 +2,11 @@
 // test scene for a moment and reads the window's pixels back.
 #include "platform/render/RenderTestSupport.h"
 
+#include "platform/render/Window.h"
+
 #include <cstdlib>
+#include <map>
+#include <string>
 
 namespace tv {
 namespace {
@@ -42,6 +46,47 @@ TEST(Window, OpensDrawsAndReadsBack) {
     EXPECT_TRUE(test::near(test::pixel(s, 3, 3), test::Rgba{0x20, 0x40, 0x60})) << test::pixel(s, 3, 3);
     SDL_FreeSurface(s);
 }
+
+TEST(Window, NoDisplayIsSaidUnlessTheDriverWasAskedFor) {
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> env;
+        const char* driver;
+        bool available;
+    };
+    const Case cases[] = {
+        {"X display", {{"DISPLAY", ":0"}}, "x11", true},
+        {"Wayland display", {{"WAYLAND_DISPLAY", "wayland-0"}}, "wayland", true},
+        {"before the driver is known", {{"DISPLAY", ":1"}}, "", true},
+        {"SDL fell back to offscreen", {{"DISPLAY", ":0"}}, "offscreen", false},
+        {"SDL fell back to dummy", {{"WAYLAND_DISPLAY", "w"}}, "dummy", false},
+        {"the user asked for offscreen", {{"SDL_VIDEODRIVER", "offscreen"}}, "offscreen", true},
+        {"the user asked for dummy", {{"SDL_VIDEODRIVER", "dummy"}, {"DISPLAY", ""}}, "dummy", true},
+#if defined(__linux__)
+        {"no display server", {}, "", false},
+        {"empty display variables", {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, "x11", false},
+        {"an empty driver request is no request", {{"SDL_VIDEODRIVER", ""}}, "", false},
+#endif
+    };
+    for (const Case& c : cases) {
+        const auto env = [&](const char* name) -> const char* {
+            const auto it = c.env.find(name);
+            return it == c.env.end() ? nullptr : it->second.c_str();
+        };
+        EXPECT_EQ(displayAvailable(env, c.driver), c.available) << c.name;
+    }
+}
+
+#if defined(__linux__)
+TEST(Window, APlainStartWithoutADisplaySaysHowToRunHeadless) {
+    test::TempDir dir;
+    const test::RunResult r = test::runCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                                               std::string(TV_TEST_BINARY) + " --frames 5 --data-dir " +
+                                               dir.path().string());
+    EXPECT_NE(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find(kNoDisplayMessage), std::string::npos) << r.output;
+}
+#endif
 
 }  // namespace
 }  // namespace tv
