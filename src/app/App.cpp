@@ -198,7 +198,7 @@ int parseCommandLine(int argc, char** argv, AppOptions& out) {
         ->check([](const std::string& s) {
             const auto eq = s.find('=');
             if (eq == std::string::npos || eq == 0) return std::string("expected KEY=VALUE");
-            return CheckStoredSetting(std::string_view(s).substr(0, eq), std::string_view(s).substr(eq + 1));
+            return checkStoredSetting(std::string_view(s).substr(0, eq), std::string_view(s).substr(eq + 1));
         });
     try {
         cli.parse(argc, argv);
@@ -220,7 +220,7 @@ int runApp(const AppOptions& o) {
     if (!o.assetsDir.empty()) Assets::setRoot(o.assetsDir);
     if (!loadProjectSettings()) return 1;
 
-    OpenGameStore(o.dataDir.empty() ? SettingsStore::defaultDir() : std::filesystem::path(o.dataDir));
+    openGameStore(o.dataDir.empty() ? SettingsStore::defaultDir() : std::filesystem::path(o.dataDir));
     // One seed gives one first-run profile and one battle: seeded before the profile's draws, and
     // again after them, so the battle draws the same whether a profile was made or not.
     const uint64_t seed = o.seed ? *o.seed : Random::entropySeed();
@@ -228,7 +228,7 @@ int runApp(const AppOptions& o) {
     // Profile defaults first, so that --set can still override what they write.
     Application::runBeforeFirstScene();
     for (const auto& [key, value] : o.sets) {
-        if (!ApplyStoredSetting(key, value)) return 2;
+        if (!applyStoredSetting(key, value)) return 2;
     }
     Random::seed(seed);
 

@@ -24,7 +24,7 @@ void BattleRehearsal::Rehearse() {
                                  "vehicle_type2(Clone)",   "panzer_type1(Clone)",  "tank_type3(Clone)",
                                  "helicopter_type2(Clone)"};
     const char* playerLosses[] = {"soldier_type1(Clone)", "soldier_type2(Clone)", "vehicle_type1(Clone)"};
-    const std::string enemy(SideTag(Side::Right)), player(SideTag(Side::Left));
+    const std::string enemy(sideTag(Side::Right)), player(sideTag(Side::Left));
     for (const char* name : enemyLosses) gm->AddDestroyerUnit(name, enemy);
     for (const char* name : playerLosses) gm->AddDestroyerUnit(name, player);
     // A look at the panel, not a win: the player's campaign must not move on.

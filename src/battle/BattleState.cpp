@@ -7,30 +7,30 @@
 
 namespace tv {
 
-bool BattleOver() {
+bool battleOver() {
     const GameManager* gm = GameManager::instance.get();
     return gm && gm->gameOver;
 }
 
-bool EnemyHalted() {
+bool enemyHalted() {
     const GameManager* gm = GameManager::instance.get();
     return gm && (gm->gameOver || gm->enemyStop);
 }
 
-float EnemyPower() {
+float enemyPower() {
     const GameManager* gm = GameManager::instance.get();
     return gm ? gm->rightPower : 0;
 }
 
-void HoldEnemy(bool hold) {
+void holdEnemy(bool hold) {
     if (GameManager* gm = GameManager::instance.get()) gm->enemyStop = hold;
 }
 
-void PublishEnemyPower(float power) {
+void publishEnemyPower(float power) {
     if (GameManager* gm = GameManager::instance.get()) gm->rightPower = power;
 }
 
-GameObject* FrontUnit(Side side) {
+GameObject* frontUnit(Side side) {
     const GameManager* gm = GameManager::instance.get();
     if (!gm) return nullptr;
     if (side == Side::Left) return gm->LeftTarget.get();
@@ -38,10 +38,10 @@ GameObject* FrontUnit(Side side) {
     return nullptr;
 }
 
-void SetLayerTree(GameObject* go, std::string_view layerName) {
+void setLayerTree(GameObject* go, std::string_view layerName) {
     if (!go) return;
     go->setLayer(layerName);
-    for (GameObject* child : go->children()) SetLayerTree(child, layerName);
+    for (GameObject* child : go->children()) setLayerTree(child, layerName);
 }
 
 }  // namespace tv

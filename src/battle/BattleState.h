@@ -11,18 +11,18 @@ class GameObject;
 enum class Side : std::uint8_t;
 
 // GameManager::instance->gameOver.
-bool BattleOver();
+bool battleOver();
 // The enemy holds back: the battle is over, or the enemy was told to stop.
-bool EnemyHalted();
+bool enemyHalted();
 // The enemy's power as the power pool last published it (`rightPower`).
-float EnemyPower();
+float enemyPower();
 // Holds the enemy back, or lets it go on (`enemyStop`).
-void HoldEnemy(bool hold);
+void holdEnemy(bool hold);
 // Publishes the enemy's power for the enemy command (`rightPower`).
-void PublishEnemyPower(float power);
+void publishEnemyPower(float power);
 // The side's front unit (`LeftTarget`, `RightTarget`); null while it has none.
-GameObject* FrontUnit(Side side);
+GameObject* frontUnit(Side side);
 // Puts `go` and every object below it, inactive ones included, on the named layer.
-void SetLayerTree(GameObject* go, std::string_view layerName);
+void setLayerTree(GameObject* go, std::string_view layerName);
 
 }  // namespace tv

@@ -32,7 +32,7 @@ void setVersusFlags(const Ref<GameObject>& banner, const std::string& enemy) {
 
 // A slot holding an item calls the factory's operation that the unit table names for it.
 bool findSlotAction(const std::string& typeName, std::string& op, int& number) {
-    const UnitRow* row = FindItem(typeName);
+    const UnitRow* row = findItem(typeName);
     if (!row || row->slotOp.empty()) return false;
     op = row->slotOp;
     number = row->slotNumber;

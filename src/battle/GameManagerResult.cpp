@@ -33,7 +33,7 @@ constexpr int kNewItemLevels[] = {5,  8,  10, 11, 14, 16, 18, 21, 24, 26, 28, 31
 }  // namespace
 
 void GameManager::AddDestroyerUnit(const std::string& unitName, const std::string& unitTag) {
-    const Side side = SideFromTag(unitTag);
+    const Side side = sideFromTag(unitTag);
     if (side == Side::Left) {
         destroyedUnitsRight.push_back(unitName);
     } else if (side == Side::Right) {
@@ -63,19 +63,19 @@ void GameManager::GameOver(bool isLeft) {
                                                &destoyedAircraftsRight,    &destoyedBallisticsRight};
     int exp = 0;
     for (const std::string& name : destroyedUnitsLeft) {
-        const KillCategory c = KillCategoryOf(name);
+        const KillCategory c = killCategoryOf(name);
         if (c == KillCategory::None) continue;
         ++*left[size_t(c)];
-        exp += ExpFor(c);
+        exp += expFor(c);
     }
     for (const std::string& name : destroyedUnitsRight) {
-        if (const KillCategory c = KillCategoryOf(name); c != KillCategory::None) ++*right[size_t(c)];
+        if (const KillCategory c = killCategoryOf(name); c != KillCategory::None) ++*right[size_t(c)];
     }
 
     GameObject* panel = panelGameOver.get();
     auto at = [panel](const std::string& path) { return panel ? panel->find(path) : nullptr; };
     for (size_t i = 0; i < left.size(); ++i) {
-        const std::string line(KillCategoryName(KillCategory(i)));
+        const std::string line(killCategoryName(KillCategory(i)));
         setText(at("TextDetails/DetailValues/" + line + "Left"), std::to_string(*left[i]));
         setText(at("TextDetails/DetailValues/" + line + "Right"), std::to_string(*right[i]));
     }
@@ -115,11 +115,11 @@ void GameManager::GameOver(bool isLeft) {
 
     TotalExp = float(exp);
     // "left" are the kills the player made (the enemy's losses), "right" the enemy's.
-    const std::string leftKey(SideTag(Side::Left)), rightKey(SideTag(Side::Right));
+    const std::string leftKey(sideTag(Side::Left)), rightKey(sideTag(Side::Right));
     nlohmann::ordered_json kills = {{leftKey, nlohmann::ordered_json::object()},
                                     {rightKey, nlohmann::ordered_json::object()}};
     for (size_t i = 0; i < left.size(); ++i) {
-        const std::string line(KillCategoryName(KillCategory(i)));
+        const std::string line(killCategoryName(KillCategory(i)));
         kills[leftKey][line] = *left[i];
         kills[rightKey][line] = *right[i];
     }

@@ -40,7 +40,7 @@ void GameManager::StopOrder() {
 }
 
 void GameManager::SetLayer(GameObject* go, const std::string& layerName) {
-    SetLayerTree(go, layerName);
+    setLayerTree(go, layerName);
 }
 
 void GameManager::DestroyObject(GameObject* go) {

@@ -14,7 +14,7 @@ namespace {
 // The unit of a side on the ground band (y < 0) farthest from or nearest to `point`, by distance
 // in the x-y plane. Ties go as in a stable ascending order: the last of the farthest, the first of
 // the nearest.
-GameObject* frontUnit(const World& world, std::string_view tag, Vec2 point, bool farthest) {
+GameObject* foremostUnit(const World& world, std::string_view tag, Vec2 point, bool farthest) {
     GameObject* best = nullptr;
     float bestDistance = 0;
     for (GameObject* go : world.FindGameObjectsWithTag(tag)) {
@@ -37,11 +37,11 @@ void GameManager::FindClosestTargets() {
 }
 
 GameObject* GameManager::FindClosestTargetLeft(Vec2 direction) const {
-    return frontUnit(world(), SideTag(Side::Left), direction, true);
+    return foremostUnit(world(), sideTag(Side::Left), direction, true);
 }
 
 GameObject* GameManager::FindClosestTargetRight(Vec2 direction) const {
-    return frontUnit(world(), SideTag(Side::Right), direction, false);
+    return foremostUnit(world(), sideTag(Side::Right), direction, false);
 }
 
 void GameManager::UpdateCurrentPos(GameObject* goPos) {

@@ -72,7 +72,7 @@ bool BaseScript::ShowsColours(GameObject* flagObject, Side side) {
     if (!gm || FlagPictureName(flagObject) != flagName(side)) return false;
     if (gm->LeftFlag != gm->RightFlag) return true;
     FlagScript* fs = flagObject ? flagObject->GetComponent<FlagScript>() : nullptr;
-    return fs && SideFromTag(fs->owner) == side;
+    return fs && sideFromTag(fs->owner) == side;
 }
 
 void BaseScript::SetFlagPicture(GameObject* flagObject, const std::string& country) {
@@ -105,7 +105,7 @@ void BaseScript::Start() {
     if (targetObjectcanvas) targetObjectcanvas->SetActive(false);
     const Vec3 p = transform().localPosition();
     mainPos = {p.x, p.y};
-    leftobject = contains(gameObject().name(), SideTag(Side::Left));
+    leftobject = contains(gameObject().name(), sideTag(Side::Left));
 }
 
 bool BaseScript::holdsPlayer() const {
@@ -122,9 +122,9 @@ void BaseScript::capture(Side side) {
     // Taking a flag that already shows one's own colours changes nothing.
     if (ShowsColours(f, side)) return;
     Invoke(changeFlagStep(side), kCaptureDelay);
-    if (FlagScript* fs = f->GetComponent<FlagScript>()) fs->owner = SideTag(side);
+    if (FlagScript* fs = f->GetComponent<FlagScript>()) fs->owner = sideTag(side);
     if (Animator* anim = f->GetComponent<Animator>()) anim->Play();
-    EventLog::write("flag_owner", f, {{"owner", std::string(SideTag(side))}});
+    EventLog::write("flag_owner", f, {{"owner", std::string(sideTag(side))}});
 }
 
 void BaseScript::OnTriggerEnter2D(Collider2D& other) {
@@ -133,7 +133,7 @@ void BaseScript::OnTriggerEnter2D(Collider2D& other) {
     if (!contains(name, "type")) return;
     const bool vehicle = contains(name, "vehicle");
 
-    const Side side = SideOf(unit);
+    const Side side = sideOf(unit);
     if (side == Side::Left && leftobject) {
         if (!vehicle && holdsPlayer()) {
             unit.SendMessage("StopOrder");
@@ -151,7 +151,7 @@ void BaseScript::OnTriggerEnter2D(Collider2D& other) {
 }
 
 void BaseScript::changeFlag(Side side) {
-    if (GameObject* b = base()) b->setLayer(SideLayer(SideLayerFamily::BaseBlock, side));
+    if (GameObject* b = base()) b->setLayer(sideLayer(SideLayerFamily::BaseBlock, side));
     SetFlagPicture(flag.get(), flagName(side));
     EventLog::write("flag_picture", flag.get(), {{"picture", FlagPictureName(flag.get())}});
     CheckVictory();
@@ -197,7 +197,7 @@ void BaseScript::RunSoldiers() {
     targetObject = b->find(StopPointName(Side::Left));
     targetObject2 = b->find(StopPointName(Side::Right));
     targetObjectcanvas = b->find("Canvas");
-    if (gameObject().name() == StopPointName(Side::Right)) targetTag = SideTag(Side::Right);
+    if (gameObject().name() == StopPointName(Side::Right)) targetTag = sideTag(Side::Right);
 
     DeactivateObject();
     Invoke("ReactivateObject", kRearmDelay);

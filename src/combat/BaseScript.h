@@ -25,7 +25,7 @@ public:
     bool rightTouched = false;
     Ref<GameObject> flag;
     std::vector<Ref<Collider2D>> colliders;
-    std::string targetTag{SideTag(Side::Left)};
+    std::string targetTag{sideTag(Side::Left)};
     // Cleared for good the first time a check of this stop point sees a flag of other colours.
     bool allLeft = true;
     bool allRight = true;

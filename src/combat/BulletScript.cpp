@@ -38,7 +38,7 @@ constexpr float kSoundVolume = 2;
 constexpr float kPushBelow = 1;  // the push comes from under the blast, so bodies fly up and out
 
 bool isUnitSide(const GameObject& go) {
-    return SideOf(go) != Side::None;
+    return sideOf(go) != Side::None;
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ TV_REFLECT(FlagScript) {
 void FlagScript::OnTriggerEnter2D(Collider2D& other) {
     GameObject& unit = other.gameObject();
     if (gameFinish || unit.name().find("soldier") == std::string::npos) return;
-    const Side home = SideOfHomeFlag(gameObject().tag());
-    if (home == Side::None || SideOf(unit) != Opposite(home)) return;
+    const Side home = sideOfHomeFlag(gameObject().tag());
+    if (home == Side::None || sideOf(unit) != opposite(home)) return;
     gameFinish = true;
     if (GameManager* gm = GameManager::instance.get()) gm->GameOver(home == Side::Right);
 }

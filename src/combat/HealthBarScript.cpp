@@ -40,12 +40,12 @@ std::string HealthBarScript::WithoutClone(std::string_view objectName) {
 }
 
 float HealthBarScript::HealthFor(std::string_view unitName) {
-    const UnitRow* row = FindUnit(unitName);
+    const UnitRow* row = findUnit(unitName);
     return row ? row->health : kUnitHealth;
 }
 
 Vec3 HealthBarScript::PositionFor(std::string_view unitName) {
-    const UnitRow* row = FindUnit(unitName);
+    const UnitRow* row = findUnit(unitName);
     const Vec2 at = row ? row->healthBarAt : kHealthBarAt;
     return {at.x, at.y, kBarZ};
 }
@@ -65,7 +65,7 @@ void HealthBarScript::Start() {
     TV_ASSERT(img, "health bar {} has no \"Canvas/Image\" with an Image", gameObject().name());
     Health = HealthVal;
     transform().setRotation(Quat{1, 0, 0, 0});
-    ResetHealthBar(unit && SideOf(*unit) == Side::Left);
+    ResetHealthBar(unit && sideOf(*unit) == Side::Left);
     transform().setLocalPosition(GetHealthPosition(unit ? unit->name() : std::string()));
     // Set the scale with no parent in between, so the bar has one world size on every unit,
     // mirrored ones included.
@@ -114,7 +114,7 @@ void HealthBarScript::Damage(int hitVal) {
     // Marked before the unit hears of it, so a hit that arrives while it dies finds the bar done.
     fin = true;
     GameManager* gm = GameManager::instance.get();
-    const Side side = SideOf(*unit);
+    const Side side = sideOf(*unit);
     if (side == Side::Left) {
         if (gm) gm->LeftLoss.push_back(unit->name());
     } else if (side == Side::Right) {
@@ -123,7 +123,7 @@ void HealthBarScript::Damage(int hitVal) {
         log::warn("combat", "{} tag degeri icermiyor. Healtbarscript st 56", unit->name());
     }
     if (gm) gm->AddDestroyerUnit(unit->name(), unit->tag());
-    const std::string killer = side == Side::None ? "none" : std::string(SideTag(Opposite(side)));
+    const std::string killer = side == Side::None ? "none" : std::string(sideTag(opposite(side)));
     EventLog::write("death", unit, {{"killer", killer}});
     unit->SendMessage("Die");
 }

@@ -63,7 +63,7 @@ public:
     void Die();
     void LaunchBomb(float distance);
 
-    bool isLeft() const { return SideOf(gameObject()) == Side::Left; }
+    bool isLeft() const { return sideOf(gameObject()) == Side::Left; }
     // The prefab whose settings a soldier of this name takes: types 1 and 2 are tested first,
     // then 3 to 6; every other name keeps its own settings (empty result).
     static std::string SettingsPrefabFor(std::string_view objectName);

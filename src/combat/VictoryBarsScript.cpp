@@ -49,7 +49,7 @@ void VictoryBarsScript::Start() {
 }
 
 void VictoryBarsScript::UpdateTargetAmount() {
-    GameObject* front = FrontUnit(Side::Left);
+    GameObject* front = frontUnit(Side::Left);
     // Before the map is known there is no distance to measure against.
     if (!front || flagMesafe <= 0) {
         targetFillAmountLeft = 0;
@@ -72,10 +72,10 @@ void VictoryBarsScript::Update() {
     if (!bar) return;
     if (bar->fillAmount() == 1 && !enemyStop) {
         enemyStop = true;
-        HoldEnemy(true);
+        holdEnemy(true);
     } else if (bar->fillAmount() != 1 && enemyStop) {
         enemyStop = false;
-        HoldEnemy(false);
+        holdEnemy(false);
     }
 }
 

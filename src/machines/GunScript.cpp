@@ -57,7 +57,7 @@ int GunScript::LimitFor(const std::string& ownerName) {
 
 void GunScript::Start() {
     GameObject* top = &gameObject();
-    while (top->parent() && SideOf(*top) == Side::None) top = top->parent();
+    while (top->parent() && sideOf(*top) == Side::None) top = top->parent();
     topParent = top;
     parentTag = top->tag();
     bulletPref = bulletName.empty() ? nullptr : Assets::LoadPrefab(kBulletFolder + bulletName);
@@ -73,7 +73,7 @@ void GunScript::OnDisable() {
 }
 
 AudioClipPtr GunScript::GetAudioClip() {
-    const bool left = topParent && SideOf(*topParent) == Side::Left;
+    const bool left = topParent && sideOf(*topParent) == Side::Left;
     for (const ShotSound& s : kShotSounds) {
         if (bulletName != s.bullet) continue;
         volume = left ? s.leftVolume : s.rightVolume;
@@ -99,8 +99,8 @@ Task GunScript::Burst() {
                 world().Instantiate(*bulletPref, transform().position(), transform().rotation());
             bullet = &shot;
             // A gun under no side's unit fires the enemy's bullets.
-            const Side side = SideFromTag(parentTag) == Side::Left ? Side::Left : Side::Right;
-            SetLayerTree(&shot, SideLayer(SideLayerFamily::Bullet, side));
+            const Side side = sideFromTag(parentTag) == Side::Left ? Side::Left : Side::Right;
+            setLayerTree(&shot, sideLayer(SideLayerFamily::Bullet, side));
             if (aSource) {
                 aSource->Stop();
                 if (aClip) aSource->PlayOneShot(aClip, volume > 1 ? 1.0f : volume);

@@ -29,8 +29,8 @@ void PoweBarScript::Update() {
 }
 
 void PoweBarScript::CalculatePowers() {
-    const auto left = world().FindGameObjectsWithTag(SideTag(Side::Left));
-    const auto right = world().FindGameObjectsWithTag(SideTag(Side::Right));
+    const auto left = world().FindGameObjectsWithTag(sideTag(Side::Left));
+    const auto right = world().FindGameObjectsWithTag(sideTag(Side::Right));
     leftObjects.assign(left.begin(), left.end());
     rightObjects.assign(right.begin(), right.end());
     leftCount = static_cast<int>(left.size());

@@ -84,7 +84,7 @@ void PowerScript::IncreasePower() {
     if (powerBarLeft) powerBarLeft->color = leftShort ? colorRed : colorBlue;
     if (powerBarRight) powerBarRight->color = rightCount < kCost ? colorRed : colorBlue;
 
-    PublishEnemyPower(rightCount);
+    publishEnemyPower(rightCount);
 }
 
 bool PowerScript::PowerDown(const std::string& /*typeName*/, bool isLeft) {

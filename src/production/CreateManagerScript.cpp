@@ -43,8 +43,8 @@ bool charge(const std::string& unitName, bool isLeft) {
 }
 
 std::string soldierName(int type) {
-    const UnitRow* row = FindUnit(UnitKind::Soldier, type);
-    return std::string(row ? row->unitName : FindUnit(UnitKind::Soldier, 1)->unitName);
+    const UnitRow* row = findUnit(UnitKind::Soldier, type);
+    return std::string(row ? row->unitName : findUnit(UnitKind::Soldier, 1)->unitName);
 }
 
 Side sideOf(bool isLeft) {
@@ -61,13 +61,13 @@ Vec3 basePrefPosition(World& world, std::string_view tag, bool& found) {
 }  // namespace
 
 const CreateManagerScript::KindInfo& CreateManagerScript::Info(Kind kind) {
-    return KindRow(kind);
+    return kindRow(kind);
 }
 
 Vec2 CreateManagerScript::SpawnOffset(Kind kind, int type, bool isLeft) {
     // A type without a row enters where the kind's first type does.
-    const UnitRow* row = FindUnit(kind, type);
-    if (!row) row = FindUnit(kind, 1);
+    const UnitRow* row = findUnit(kind, type);
+    if (!row) row = findUnit(kind, 1);
     if (!row) return {0, 0};
     return isLeft ? row->spawnLeft : row->spawnRight;
 }
@@ -105,12 +105,12 @@ void CreateManagerScript::ensureMap() {
 }
 
 int CreateManagerScript::CoolDownFor(const std::string& kind, int type, int current) {
-    const UnitKindRow* k = FindKind(kind);
+    const UnitKindRow* k = findKind(kind);
     if (!k || type < 1 || type > 6) return current;
-    if (const UnitRow* row = FindUnit(k->kind, type)) return row->coolDown > 0 ? row->coolDown : current;
+    if (const UnitRow* row = findUnit(k->kind, type)) return row->coolDown > 0 ? row->coolDown : current;
     if (k->coolDownStep == 0) return current;
     const UnitRow* last = nullptr;
-    for (const UnitRow& row : UnitRows()) {
+    for (const UnitRow& row : unitRows()) {
         if (row.kind == k->kind) last = &row;
     }
     return last ? last->coolDown + (type - last->type) * k->coolDownStep : current;
@@ -133,7 +133,7 @@ std::optional<float> CreateManagerScript::frontFlagX(bool isLeft) const {
     std::optional<float> x;
     for (GameObject* flag : world().FindGameObjectsWithTag("flag")) {
         auto* script = flag->GetComponent<FlagScript>();
-        if (!script || SideFromTag(script->owner) != sideOf(isLeft)) continue;
+        if (!script || sideFromTag(script->owner) != sideOf(isLeft)) continue;
         const float fx = flag->transform().position().x;
         x = !x ? fx : isLeft ? std::max(*x, fx) : std::min(*x, fx);
     }
@@ -146,12 +146,12 @@ float CreateManagerScript::GetCreatePosX(bool isLeft) const {
 
 float CreateManagerScript::SquadStartX(bool isLeft) const {
     if (const std::optional<float> x = frontFlagX(isLeft)) return isLeft ? *x - 6 : *x + 6;
-    log::info("production", "{} side holds no flag: its squad enters at its home base", SideTag(sideOf(isLeft)));
+    log::info("production", "{} side holds no flag: its squad enters at its home base", sideTag(sideOf(isLeft)));
     return isLeft ? firstmappos.x : lastmappos.x;
 }
 
 void CreateManagerScript::SetLayer(GameObject* go, const std::string& layerName) {
-    SetLayerTree(go, layerName);
+    setLayerTree(go, layerName);
 }
 
 GameObject* CreateManagerScript::spawnUnit(const std::string& path, Vec3 pos, Quat rot, Side side,
@@ -159,7 +159,7 @@ GameObject* CreateManagerScript::spawnUnit(const std::string& path, Vec3 pos, Qu
     GameObject* asset = Assets::LoadPrefab(path);
     if (!asset) return nullptr;
     GameObject& unit = Instantiate(*asset, pos, rot);
-    unit.setTag(std::string(SideTag(side)));
+    unit.setTag(std::string(sideTag(side)));
     if (!layer.empty()) SetLayer(&unit, std::string(layer));
     if (healthBar) {
         if (GameObject* bar = Assets::LoadPrefab(kHealthBar)) {
@@ -180,7 +180,7 @@ void CreateManagerScript::placeSquad(bool isLeft) {
         // The player's squad grows towards the enemy (right); the enemy's grows behind its first
         // soldier (also right, away from the player).
         const float x = isLeft ? startX - tempBosluk : startX + tempBosluk;
-        const UnitKindRow& kind = KindRow(UnitKind::Soldier);
+        const UnitKindRow& kind = kindRow(UnitKind::Soldier);
         GameObject* soldier = spawnUnit(std::string(kind.folder) + soldiername, {x, base.y, base.z}, facing,
                                         sideOf(isLeft), isLeft ? kind.layerLeft : kind.layerRight, false);
         if (!soldier) break;
@@ -218,7 +218,7 @@ void CreateManagerScript::CreateSoldier(int type) {
 }
 
 void CreateManagerScript::CreateEnemySoldier(int soldiertype) {
-    if (BattleOver()) return;
+    if (battleOver()) return;
     ensureMap();
     createPosRight = isDrop ? tmpPosX : SquadStartX(false);
     soldiername = soldierName(soldiertype);
@@ -235,7 +235,7 @@ void CreateManagerScript::createMachine(Kind kind, int type) {
     if (!StartFillButton(button, fillDuration)) return;
     // The drone exists in one type, whatever number it is asked for; a type without a row keeps
     // the previous machine's name.
-    const UnitRow* row = FindUnit(kind, kind == Kind::Drone ? 1 : type);
+    const UnitRow* row = findUnit(kind, kind == Kind::Drone ? 1 : type);
     if (row) carname = std::string(row->unitName);
     if (!charge(carname, true)) return;
     const Vec2 offset = SpawnOffset(kind, type, true);
@@ -246,10 +246,10 @@ void CreateManagerScript::createMachine(Kind kind, int type) {
 }
 
 void CreateManagerScript::CreateEnemyMachine(Kind kind, int type) {
-    if (BattleOver()) return;
+    if (battleOver()) return;
     ensureMap();
     const KindInfo& info = Info(kind);
-    if (const UnitRow* row = FindUnit(kind, kind == Kind::Drone ? 1 : type))
+    if (const UnitRow* row = findUnit(kind, kind == Kind::Drone ? 1 : type))
         carname = std::string(row->unitName);
     if (!charge(carname, false)) return;
     const Vec2 offset = SpawnOffset(kind, type, false);

@@ -114,8 +114,8 @@ void EnemyManagerScript::AddUnits(int level) {
 }
 
 std::string EnemyManagerScript::CodeFor(const std::string& itemName) {
-    const UnitRow* row = FindItem(itemName);
-    const int kind = row ? KindRow(row->kind).enemyCode : 0;
+    const UnitRow* row = findItem(itemName);
+    const int kind = row ? kindRow(row->kind).enemyCode : 0;
     if (kind == 0) return {};
     return std::to_string(kind) + "-" + std::to_string(row->type);
 }
@@ -132,7 +132,7 @@ void EnemyManagerScript::AddVSEnemyUnits(const std::string& unitName) {
 }
 
 void EnemyManagerScript::CreateSoldier() {
-    if (EnemyPower() < 20 || soldiers.empty()) return;
+    if (enemyPower() < 20 || soldiers.empty()) return;
     const int k = Random::Range(0, 2);
     randomNumber = Random::Range(0, int(soldiers.size()) - 1);
     if (k != 0 && !versus_) {
@@ -151,20 +151,20 @@ void EnemyManagerScript::CreateSoldier() {
 }
 
 void EnemyManagerScript::OrderSoldier() {
-    if (EnemyHalted()) return;  // the chain ends for good
+    if (enemyHalted()) return;  // the chain ends for good
     CreateSoldier();
     Invoke("OrderSoldier", Random::Range(0, 2) == 0 ? 20.0f : Random::Range(2.0f, 6.0f));
 }
 
 void EnemyManagerScript::OrderSupport() {
-    if (EnemyHalted()) return;
+    if (enemyHalted()) return;
     CreateSupport();
     Invoke("OrderSupport",
            level_ >= kFastLevel ? Random::Range(3.0f, 9.0f) : Random::Range(8.0f, 25.0f - difficultyVal));
 }
 
 void EnemyManagerScript::CreateSupport() {
-    if (EnemyPower() < 20 || supports.empty()) return;
+    if (enemyPower() < 20 || supports.empty()) return;
     randomNumber = Random::Range(0, int(supports.size()) - 1);
     if (randomNumber < 0 || randomNumber >= int(supports.size())) {
         log::warn("production", "Invalid randomNumber for supports list.");
@@ -177,14 +177,14 @@ void EnemyManagerScript::CreateSupport() {
         typeNo = Random::Range(1, 4);
     }
     // Soldiers come by their own chain; a support code names a machine kind.
-    const UnitKindRow* kind = FindKindByEnemyCode(rndSayi2);
+    const UnitKindRow* kind = findKindByEnemyCode(rndSayi2);
     if (kind && kind->kind != UnitKind::Soldier) produceKind(kind->kind);
 }
 
 void EnemyManagerScript::produceKind(UnitKind kind) {
     if (CreateManagerScript* f = factory()) f->CreateEnemyMachine(kind, typeNo);
     // The kind's step has the name of the factory's player operation ("CreateVehicle").
-    const std::string step(KindRow(kind).createOp);
+    const std::string step(kindRow(kind).createOp);
     CancelInvoke(step);
     const float first = float(Random::Range(5, 29));
     const float period = float(Random::Range(5, 29));

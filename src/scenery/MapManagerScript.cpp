@@ -79,13 +79,13 @@ SpriteRenderer* firstSprite(GameObject* g) {
 
 void setOwner(GameObject* base, Side side) {
     GameObject* flag = base ? base->find("flag") : nullptr;
-    if (FlagScript* fs = flag ? flag->GetComponent<FlagScript>() : nullptr) fs->owner = SideTag(side);
+    if (FlagScript* fs = flag ? flag->GetComponent<FlagScript>() : nullptr) fs->owner = sideTag(side);
 }
 
 // A home piece carries the home flag whose touch wins the battle; which side's it is depends on
 // the end of the map the piece was laid at.
 void tagHomeFlag(GameObject& piece, Side side) {
-    if (GameObject* home = piece.find("HomeFlag")) home->setTag(std::string(HomeFlagTag(side)));
+    if (GameObject* home = piece.find("HomeFlag")) home->setTag(std::string(homeFlagTag(side)));
 }
 
 }  // namespace
@@ -182,7 +182,7 @@ void MapManagerScript::layPieces() {
             tagHomeFlag(piece, Side::Left);
             if (base) {
                 // Only the base itself changes layer: its stop points and flag stay where units meet them.
-                base->setLayer(SideLayer(SideLayerFamily::BaseBlock, Side::Left));
+                base->setLayer(sideLayer(SideLayerFamily::BaseBlock, Side::Left));
                 base->transform().setLocalPosition({basepos, base->transform().localPosition().y, 0});
                 if (Camera* cam = Camera::main()) {
                     Transform& t = cam->gameObject().transform();
@@ -195,7 +195,7 @@ void MapManagerScript::layPieces() {
             piece.setTag("lastmap");
             tagHomeFlag(piece, Side::Right);
             if (base) {
-                base->setLayer(SideLayer(SideLayerFamily::BaseBlock, Side::Right));
+                base->setLayer(sideLayer(SideLayerFamily::BaseBlock, Side::Right));
                 base->transform().setLocalPosition({-basepos, base->transform().localPosition().y, 0});
                 if (GameObject* button = base->find("Canvas 2")) button->SetActive(false);
             }

@@ -77,7 +77,7 @@ std::vector<std::string> GameSettings::GetCountryList() {
 }
 
 std::string GameSettings::GetImagePath(const std::string& typeName) {
-    const UnitRow* row = FindItem(typeName);
+    const UnitRow* row = findItem(typeName);
     return row ? std::string(row->icon) : "SquareImages/SqEmpty";
 }
 

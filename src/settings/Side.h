@@ -14,7 +14,7 @@ namespace tv {
 enum class Side : std::uint8_t { None, Left, Right };
 
 // The tag (or flag owner) a side is written as; Side::None is the flag owner "null".
-constexpr std::string_view SideTag(Side side) {
+constexpr std::string_view sideTag(Side side) {
     switch (side) {
         case Side::Left: return "left";
         case Side::Right: return "right";
@@ -24,24 +24,24 @@ constexpr std::string_view SideTag(Side side) {
 }
 
 // "left" and "right" name a side; every other text (a flag's "null", "leftflag", "") names none.
-constexpr Side SideFromTag(std::string_view tag) {
+constexpr Side sideFromTag(std::string_view tag) {
     if (tag == "left") return Side::Left;
     if (tag == "right") return Side::Right;
     return Side::None;
 }
 
-constexpr Side Opposite(Side side) {
+constexpr Side opposite(Side side) {
     return side == Side::Left ? Side::Right : side == Side::Right ? Side::Left : Side::None;
 }
 
 // The side of a unit's root object, by its tag.
-inline Side SideOf(const GameObject& unit) { return SideFromTag(unit.tag()); }
+inline Side sideOf(const GameObject& unit) { return sideFromTag(unit.tag()); }
 
 // Layers that come in one per side, named as the family with the side after it ("soldierleft").
 // The collision matrix keeps each side's soldiers, bullets and bases apart by these.
 enum class SideLayerFamily : std::uint8_t { Soldier, Bullet, BaseBlock };
 
-inline std::string_view SideLayer(SideLayerFamily family, Side side) {
+inline std::string_view sideLayer(SideLayerFamily family, Side side) {
     TV_ASSERT(side != Side::None, "a side layer needs a side");
     const bool left = side == Side::Left;
     switch (family) {
@@ -53,7 +53,7 @@ inline std::string_view SideLayer(SideLayerFamily family, Side side) {
 }
 
 // The tag of a side's home flag, the flag whose touch by the other side wins the battle.
-constexpr std::string_view HomeFlagTag(Side side) {
+constexpr std::string_view homeFlagTag(Side side) {
     switch (side) {
         case Side::Left: return "leftflag";
         case Side::Right: return "rightflag";
@@ -63,9 +63,9 @@ constexpr std::string_view HomeFlagTag(Side side) {
 }
 
 // The side whose home flag carries this tag; Side::None for every other tag.
-constexpr Side SideOfHomeFlag(std::string_view tag) {
-    if (tag == HomeFlagTag(Side::Left)) return Side::Left;
-    if (tag == HomeFlagTag(Side::Right)) return Side::Right;
+constexpr Side sideOfHomeFlag(std::string_view tag) {
+    if (tag == homeFlagTag(Side::Left)) return Side::Left;
+    if (tag == homeFlagTag(Side::Right)) return Side::Right;
     return Side::None;
 }
 

@@ -110,14 +110,14 @@ std::optional<int32_t> parseInt(std::string_view v) {
 
 }  // namespace
 
-std::span<const StoredKey> StoredKeyNames() {
+std::span<const StoredKey> storedKeyNames() {
     return kKeys;
 }
-std::span<const StoredKeyRange> StoredKeyRanges() {
+std::span<const StoredKeyRange> storedKeyRanges() {
     return kRanges;
 }
 
-std::optional<StoredType> StoredKeyType(std::string_view key) {
+std::optional<StoredType> storedKeyType(std::string_view key) {
     for (const StoredKey& k : kKeys) {
         if (k.name == key) return k.type;
     }
@@ -131,28 +131,28 @@ std::optional<StoredType> StoredKeyType(std::string_view key) {
         auto [p, ec] = std::from_chars(num.data(), num.data() + num.size(), n);
         if (ec == std::errc() && p == num.data() + num.size() && n >= r.first && n <= r.last) return r.type;
     }
-    if (FindItem(key)) return Int;
+    if (findItem(key)) return Int;
     return std::nullopt;
 }
 
-std::vector<std::string> AllStoredKeys() {
+std::vector<std::string> allStoredKeys() {
     std::vector<std::string> out;
     for (const StoredKey& k : kKeys) out.emplace_back(k.name);
     for (const StoredKeyRange& r : kRanges) {
         for (int n = r.first; n <= r.last; ++n) out.push_back(std::string(r.prefix) + std::to_string(n));
     }
-    for (const UnitRow& row : UnitRows()) {
+    for (const UnitRow& row : unitRows()) {
         if (!row.itemName.empty()) out.emplace_back(row.itemName);
     }
     return out;
 }
 
-std::string NearestStoredKey(std::string_view key) {
+std::string nearestStoredKey(std::string_view key) {
     const std::string want = lower(key);
     if (want.empty()) return {};
     std::string best;
     size_t bestScore = std::numeric_limits<size_t>::max();
-    for (const std::string& name : AllStoredKeys()) {
+    for (const std::string& name : allStoredKeys()) {
         const std::string have = lower(name);
         size_t score = 0;
         if (have == want) {
@@ -173,10 +173,10 @@ std::string NearestStoredKey(std::string_view key) {
     return best;
 }
 
-std::string CheckStoredSetting(std::string_view key, std::string_view value) {
-    const std::optional<StoredType> type = StoredKeyType(key);
+std::string checkStoredSetting(std::string_view key, std::string_view value) {
+    const std::optional<StoredType> type = storedKeyType(key);
     if (!type) {
-        const std::string near = NearestStoredKey(key);
+        const std::string near = nearestStoredKey(key);
         return fmt::format("\"{}\" is not a key the game stores{}", shown(key),
                            near.empty() ? std::string() : fmt::format("; did you mean \"{}\"?", near));
     }
@@ -194,17 +194,17 @@ std::string CheckStoredSetting(std::string_view key, std::string_view value) {
     return {};
 }
 
-bool ApplyStoredSetting(std::string_view key, std::string_view value) {
-    if (const std::string why = CheckStoredSetting(key, value); !why.empty()) {
+bool applyStoredSetting(std::string_view key, std::string_view value) {
+    if (const std::string why = checkStoredSetting(key, value); !why.empty()) {
         log::error("settings", "{}", why);
         return false;
     }
-    if (StoredKeyType(key) == Int) return SettingsStore::SetInt(key, *parseInt(value));
+    if (storedKeyType(key) == Int) return SettingsStore::SetInt(key, *parseInt(value));
     return SettingsStore::SetString(key, value);
 }
 
-bool OpenGameStore(const std::filesystem::path& dir) {
-    return SettingsStore::open(dir, StoredKeyType);
+bool openGameStore(const std::filesystem::path& dir) {
+    return SettingsStore::open(dir, storedKeyType);
 }
 
 }  // namespace tv

@@ -27,21 +27,21 @@ struct StoredKeyRange {
 };
 
 // The keys with a fixed name; the troop items' names (ints: 1 once owned) come from the unit table.
-std::span<const StoredKey> StoredKeyNames();
-std::span<const StoredKeyRange> StoredKeyRanges();
+std::span<const StoredKey> storedKeyNames();
+std::span<const StoredKeyRange> storedKeyRanges();
 // The kind of value under `key`; nullopt for a key the game does not store.
-std::optional<StoredType> StoredKeyType(std::string_view key);
+std::optional<StoredType> storedKeyType(std::string_view key);
 // Every key name, ranges and item names spelled out, in the table's order.
-std::vector<std::string> AllStoredKeys();
+std::vector<std::string> allStoredKeys();
 // The known key a mistyped one most likely meant; empty when none is close.
-std::string NearestStoredKey(std::string_view key);
+std::string nearestStoredKey(std::string_view key);
 
 // Why `KEY=VALUE` cannot be stored (empty when it can): an unknown key, or a value of the wrong kind.
-std::string CheckStoredSetting(std::string_view key, std::string_view value);
-// Writes a setting that CheckStoredSetting accepts; false (and logged) otherwise.
-bool ApplyStoredSetting(std::string_view key, std::string_view value);
+std::string checkStoredSetting(std::string_view key, std::string_view value);
+// Writes a setting that checkStoredSetting accepts; false (and logged) otherwise.
+bool applyStoredSetting(std::string_view key, std::string_view value);
 
 // Opens the game's store in `dir` with the table's types.
-bool OpenGameStore(const std::filesystem::path& dir);
+bool openGameStore(const std::filesystem::path& dir);
 
 }  // namespace tv

@@ -12,10 +12,10 @@ namespace {
 
 TEST(BattleState, ReadsTheLiveControllerAndAnswersForNoBattleWithoutOne) {
     World world;
-    EXPECT_FALSE(BattleOver());
-    EXPECT_FALSE(EnemyHalted());
-    EXPECT_EQ(EnemyPower(), 0);
-    EXPECT_EQ(FrontUnit(Side::Left), nullptr);
+    EXPECT_FALSE(battleOver());
+    EXPECT_FALSE(enemyHalted());
+    EXPECT_EQ(enemyPower(), 0);
+    EXPECT_EQ(frontUnit(Side::Left), nullptr);
 
     GameObject& controller = world.CreateGameObject("GameManager");
     GameManager& gm = controller.AddComponent<GameManager>();
@@ -24,23 +24,23 @@ TEST(BattleState, ReadsTheLiveControllerAndAnswersForNoBattleWithoutOne) {
     gm.LeftTarget = &left;
     gm.RightTarget = &right;
     gm.rightPower = 60;
-    EXPECT_EQ(FrontUnit(Side::Left), &left);
-    EXPECT_EQ(FrontUnit(Side::Right), &right);
-    EXPECT_EQ(FrontUnit(Side::None), nullptr);
-    EXPECT_EQ(EnemyPower(), 60);
+    EXPECT_EQ(frontUnit(Side::Left), &left);
+    EXPECT_EQ(frontUnit(Side::Right), &right);
+    EXPECT_EQ(frontUnit(Side::None), nullptr);
+    EXPECT_EQ(enemyPower(), 60);
 
     gm.enemyStop = true;
-    EXPECT_TRUE(EnemyHalted());
-    EXPECT_FALSE(BattleOver()) << "a held enemy is not the end of the battle";
+    EXPECT_TRUE(enemyHalted());
+    EXPECT_FALSE(battleOver()) << "a held enemy is not the end of the battle";
     gm.enemyStop = false;
     gm.gameOver = true;
-    EXPECT_TRUE(BattleOver());
-    EXPECT_TRUE(EnemyHalted());
+    EXPECT_TRUE(battleOver());
+    EXPECT_TRUE(enemyHalted());
 
     world.Destroy(&controller);
     world.step(1.0f / 60);
-    EXPECT_FALSE(BattleOver()) << "the controller's scene is gone";
-    EXPECT_EQ(FrontUnit(Side::Right), nullptr);
+    EXPECT_FALSE(battleOver()) << "the controller's scene is gone";
+    EXPECT_EQ(frontUnit(Side::Right), nullptr);
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ std::vector<Expected> loadExpected() {
     for (const std::string& country : tv::GameSettings::GetCountryList()) {
         out.push_back({"sprite", "Prefabs/flags_style1_small/" + country});
     }
-    for (const tv::UnitRow& row : tv::UnitRows()) {
+    for (const tv::UnitRow& row : tv::unitRows()) {
         if (!row.icon.empty()) out.push_back({"sprite", std::string(row.icon)});
     }
     return out;

@@ -597,7 +597,7 @@ protected:
 
 // A kind is in the content once any of its prefabs is; from then on every type of it must be.
 bool kindInContent(UnitKind kind) {
-    for (const UnitRow& row : UnitRows()) {
+    for (const UnitRow& row : unitRows()) {
         if (row.kind == kind && Assets::resolve(row.prefab, {".prefab.json"})) return true;
     }
     return false;
@@ -605,10 +605,10 @@ bool kindInContent(UnitKind kind) {
 
 TEST_F(FactoryRowsTest, EveryRowOfAKindInTheContentEntersTheFieldFromItsPrefab) {
     int spawned = 0;
-    for (const UnitRow& row : UnitRows()) {
+    for (const UnitRow& row : unitRows()) {
         if (!kindInContent(row.kind)) continue;
         SCOPED_TRACE(std::string(row.unitName));
-        const UnitKindRow& kind = KindRow(row.kind);
+        const UnitKindRow& kind = kindRow(row.kind);
         GameObject* asset = nullptr;
         try {
             asset = Assets::LoadPrefabStrict(row.prefab);
@@ -625,7 +625,7 @@ TEST_F(FactoryRowsTest, EveryRowOfAKindInTheContentEntersTheFieldFromItsPrefab) 
         GameObject* unit = world.Find(std::string(row.unitName) + "(Clone)");
         ASSERT_NE(unit, nullptr) << kind.enemyCreateOp << " " << row.type << " spawned nothing";
         ++spawned;
-        EXPECT_EQ(SideOf(*unit), Side::Right);
+        EXPECT_EQ(sideOf(*unit), Side::Right);
         if (!kind.layerRight.empty()) {
             EXPECT_EQ(unit->layerName(), kind.layerRight);
         }
@@ -648,7 +648,7 @@ TEST(FactoryRows, TheOperationsTheTableNamesExist) {
     const TypeInfo* factory = TypeRegistry::find("CreateManagerScript");
     const TypeInfo* command = TypeRegistry::find("EnemyManagerScript");
     ASSERT_TRUE(factory && command);
-    for (const UnitKindRow& kind : UnitKindRows()) {
+    for (const UnitKindRow& kind : unitKindRows()) {
         SCOPED_TRACE(std::string(kind.name));
         EXPECT_TRUE(factory->findOp(kind.createOp));
         EXPECT_TRUE(factory->findOp(kind.enemyCreateOp));
@@ -657,7 +657,7 @@ TEST(FactoryRows, TheOperationsTheTableNamesExist) {
             EXPECT_TRUE(command->findOp(kind.createOp));
         }
     }
-    for (const UnitRow& row : UnitRows()) {
+    for (const UnitRow& row : unitRows()) {
         if (!row.slotOp.empty()) {
             EXPECT_TRUE(factory->findOp(row.slotOp)) << row.itemName;
         }

@@ -25,17 +25,17 @@ TEST(Side, TextsRoundTripAndAreTheProjectsTagsAndLayers) {
     const std::vector<std::string> tags = projectList("tags");
     const std::vector<std::string> layers = projectList("layers");
     for (Side side : {Side::Left, Side::Right}) {
-        EXPECT_EQ(SideFromTag(SideTag(side)), side);
-        EXPECT_EQ(SideOfHomeFlag(HomeFlagTag(side)), side);
-        EXPECT_NE(Opposite(side), side);
-        EXPECT_EQ(Opposite(Opposite(side)), side);
-        EXPECT_TRUE(has(tags, SideTag(side))) << SideTag(side);
-        EXPECT_TRUE(has(tags, HomeFlagTag(side))) << HomeFlagTag(side);
+        EXPECT_EQ(sideFromTag(sideTag(side)), side);
+        EXPECT_EQ(sideOfHomeFlag(homeFlagTag(side)), side);
+        EXPECT_NE(opposite(side), side);
+        EXPECT_EQ(opposite(opposite(side)), side);
+        EXPECT_TRUE(has(tags, sideTag(side))) << sideTag(side);
+        EXPECT_TRUE(has(tags, homeFlagTag(side))) << homeFlagTag(side);
         for (SideLayerFamily family :
              {SideLayerFamily::Soldier, SideLayerFamily::Bullet, SideLayerFamily::BaseBlock}) {
-            const std::string_view layer = SideLayer(family, side);
+            const std::string_view layer = sideLayer(family, side);
             EXPECT_TRUE(has(layers, layer)) << layer;
-            EXPECT_NE(layer, SideLayer(family, Opposite(side)));
+            EXPECT_NE(layer, sideLayer(family, opposite(side)));
         }
     }
 }
@@ -43,13 +43,13 @@ TEST(Side, TextsRoundTripAndAreTheProjectsTagsAndLayers) {
 TEST(Side, OtherTextsNameNoSide) {
     // A flag's owner before the map sets it, a home flag's tag read as a unit's, and near misses.
     for (const char* text : {"null", "", "leftflag", "Left", "left ", "none"}) {
-        EXPECT_EQ(SideFromTag(text), Side::None) << '"' << text << '"';
+        EXPECT_EQ(sideFromTag(text), Side::None) << '"' << text << '"';
     }
     for (const char* text : {"left", "flag", "rightflag2", ""}) {
-        EXPECT_EQ(SideOfHomeFlag(text), Side::None) << '"' << text << '"';
+        EXPECT_EQ(sideOfHomeFlag(text), Side::None) << '"' << text << '"';
     }
-    EXPECT_EQ(Opposite(Side::None), Side::None);
-    EXPECT_EQ(SideTag(Side::None), "null");
+    EXPECT_EQ(opposite(Side::None), Side::None);
+    EXPECT_EQ(sideTag(Side::None), "null");
 }
 
 }  // namespace

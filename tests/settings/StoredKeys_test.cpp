@@ -70,18 +70,18 @@ TEST(StoredKeys, TheGamesKeysWithTheirKinds) {
         {"", std::nullopt},
         {"activelevel", std::nullopt},
     };
-    for (const auto& [key, type] : cases) EXPECT_EQ(StoredKeyType(key), type) << key;
+    for (const auto& [key, type] : cases) EXPECT_EQ(storedKeyType(key), type) << key;
 
     int items = 0;
-    for (const UnitRow& row : UnitRows()) {
+    for (const UnitRow& row : unitRows()) {
         if (row.itemName.empty()) continue;
         ++items;
-        EXPECT_EQ(StoredKeyType(row.itemName), Int) << row.itemName;
+        EXPECT_EQ(storedKeyType(row.itemName), Int) << row.itemName;
     }
     EXPECT_EQ(items, 42);
-    const auto all = AllStoredKeys();
+    const auto all = allStoredKeys();
     EXPECT_EQ(std::set<std::string>(all.begin(), all.end()).size(), all.size()) << "no key listed twice";
-    for (const std::string& k : all) EXPECT_TRUE(StoredKeyType(k)) << k;
+    for (const std::string& k : all) EXPECT_TRUE(storedKeyType(k)) << k;
 }
 
 // Every key the game's code reads or writes is in the table, with the kind the code uses. Keys built
@@ -132,7 +132,7 @@ TEST(StoredKeys, EveryKeyTheCodeUsesIsInTheTable) {
                 continue;
             }
             ++seen;
-            const auto type = StoredKeyType(key);
+            const auto type = storedKeyType(key);
             EXPECT_TRUE(type) << rel << " uses \"" << key << "\", which is not in the table";
             if (type && used) {
                 EXPECT_EQ(*type, *used) << rel << ": " << op << "(\"" << key << "\")";
@@ -156,7 +156,7 @@ TEST(StoredKeys, AMistypedKeyIsAnsweredWithTheNearestKnownOne) {
         {"Zzyzx", ""},
         {"", ""},
     };
-    for (const auto& [typed, nearest] : cases) EXPECT_EQ(NearestStoredKey(typed), nearest) << typed;
+    for (const auto& [typed, nearest] : cases) EXPECT_EQ(nearestStoredKey(typed), nearest) << typed;
 }
 
 TEST(StoredKeys, CommandLineSettingsAreCheckedAgainstTheTable) {
@@ -166,7 +166,7 @@ TEST(StoredKeys, CommandLineSettingsAreCheckedAgainstTheTable) {
         {"PlayerName", ""},          {"PlayerName", "Şahin"},      {"Slot1", "Soldier_Type1"},
         {"Soldier_Type3", "1"},      {"DevRehearsal", "victory"},
     };
-    for (const auto& [k, v] : ok) EXPECT_EQ(CheckStoredSetting(k, v), "") << k << "=" << v;
+    for (const auto& [k, v] : ok) EXPECT_EQ(checkStoredSetting(k, v), "") << k << "=" << v;
 
     const std::pair<std::pair<std::string, std::string>, std::string> refused[] = {
         {{"Level", "10"}, "\"Level\" is not a key the game stores; did you mean \"ActiveLevel\"?"},
@@ -186,7 +186,7 @@ TEST(StoredKeys, CommandLineSettingsAreCheckedAgainstTheTable) {
         {{"PlayerName", std::string(SettingsStore::kMaxStringSize + 1, 'a')}, "bytes long"},
     };
     for (const auto& [kv, words] : refused) {
-        const std::string why = CheckStoredSetting(kv.first, kv.second);
+        const std::string why = checkStoredSetting(kv.first, kv.second);
         EXPECT_NE(why.find(words), std::string::npos) << kv.first << "=" << kv.second << ": " << why;
     }
 }
@@ -196,14 +196,14 @@ TEST(StoredKeys, TheGamesStoreEnforcesTheTable) {
     dir.write("settings.json",
               R"({"format": 1, "keys": {"ActiveLevel": "57", "PlayerName": "Ayse", "Slot1": 3}})");
     log::Capture cap;
-    ASSERT_TRUE(OpenGameStore(dir.path()));
+    ASSERT_TRUE(openGameStore(dir.path()));
     EXPECT_EQ(SettingsStore::GetInt("ActiveLevel"), 57);
     EXPECT_EQ(SettingsStore::GetString("PlayerName"), "Ayse");
     EXPECT_FALSE(SettingsStore::HasKey("Slot1"));
-    EXPECT_FALSE(ApplyStoredSetting("Level", "3"));
-    EXPECT_FALSE(ApplyStoredSetting("ActiveLevel", "banana"));
-    EXPECT_TRUE(ApplyStoredSetting("ActiveLevel", "12"));
-    EXPECT_TRUE(ApplyStoredSetting("PlayerName", "-12"));
+    EXPECT_FALSE(applyStoredSetting("Level", "3"));
+    EXPECT_FALSE(applyStoredSetting("ActiveLevel", "banana"));
+    EXPECT_TRUE(applyStoredSetting("ActiveLevel", "12"));
+    EXPECT_TRUE(applyStoredSetting("PlayerName", "-12"));
     EXPECT_FALSE(SettingsStore::SetInt("Level", 3));
     EXPECT_EQ(SettingsStore::GetInt("ActiveLevel"), 12);
     EXPECT_EQ(SettingsStore::GetString("PlayerName"), "-12");

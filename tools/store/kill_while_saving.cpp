@@ -59,7 +59,7 @@ std::string check(int& gen) {
 // The child: continues from what the file holds and reports each generation once its save returned.
 [[noreturn]] void saveForever(const std::filesystem::path& dir, int ack) {
     tv::log::setMinimumLevel(tv::log::Level::Error);
-    tv::OpenGameStore(dir);
+    tv::openGameStore(dir);
     int gen = 0;
     check(gen);
     for (++gen;; ++gen) {
@@ -122,7 +122,7 @@ int killTheGame(const std::string& game, const std::filesystem::path& dir, int k
         finished += !wasKilled;
 
         const int before = damagedFiles(dir);
-        if (!tv::OpenGameStore(dir) || damagedFiles(dir) != before) {
+        if (!tv::openGameStore(dir) || damagedFiles(dir) != before) {
             std::fprintf(stderr, "run %d: the file was left damaged\n", gen);
             return 1;
         }
@@ -227,7 +227,7 @@ int main(int argc, char** argv) {
         }
 
         const int before = damagedFiles(dir);
-        if (!tv::OpenGameStore(dir) || damagedFiles(dir) != before) {
+        if (!tv::openGameStore(dir) || damagedFiles(dir) != before) {
             std::fprintf(stderr, "kill %d: the file was left damaged\n", k);
             return 1;
         }

@@ -89,26 +89,26 @@ constexpr bool kindsInOrder() {
     }
     return true;
 }
-static_assert(kindsInOrder(), "KindRow indexes the kind rows by UnitKind");
+static_assert(kindsInOrder(), "kindRow indexes the kind rows by UnitKind");
 
 constexpr std::array<std::string_view, kKillCategories> kKillNames = {
     "Soldiers", "Vehicles", "LightArmored", "HeavyArmored", "Aircrafts", "Ballistics"};
 
 }  // namespace
 
-std::span<const UnitRow> UnitRows() {
+std::span<const UnitRow> unitRows() {
     return kUnits;
 }
 
-std::span<const UnitKindRow> UnitKindRows() {
+std::span<const UnitKindRow> unitKindRows() {
     return kKinds;
 }
 
-const UnitKindRow& KindRow(UnitKind kind) {
+const UnitKindRow& kindRow(UnitKind kind) {
     return kKinds[size_t(kind)];
 }
 
-const UnitRow* FindUnit(std::string_view unitName) {
+const UnitRow* findUnit(std::string_view unitName) {
     const std::string name = withoutClone(unitName);
     for (const UnitRow& row : kUnits) {
         if (row.unitName == name) return &row;
@@ -116,7 +116,7 @@ const UnitRow* FindUnit(std::string_view unitName) {
     return nullptr;
 }
 
-const UnitRow* FindItem(std::string_view itemName) {
+const UnitRow* findItem(std::string_view itemName) {
     if (itemName.empty()) return nullptr;
     for (const UnitRow& row : kUnits) {
         if (row.itemName == itemName) return &row;
@@ -124,14 +124,14 @@ const UnitRow* FindItem(std::string_view itemName) {
     return nullptr;
 }
 
-const UnitRow* FindUnit(UnitKind kind, int type) {
+const UnitRow* findUnit(UnitKind kind, int type) {
     for (const UnitRow& row : kUnits) {
         if (row.kind == kind && row.type == type) return &row;
     }
     return nullptr;
 }
 
-const UnitKindRow* FindKind(std::string_view unitName) {
+const UnitKindRow* findKind(std::string_view unitName) {
     const std::string_view name = unitName.substr(0, unitName.find('_'));
     for (const UnitKindRow& k : kKinds) {
         if (k.name == name) return &k;
@@ -139,7 +139,7 @@ const UnitKindRow* FindKind(std::string_view unitName) {
     return nullptr;
 }
 
-const UnitKindRow* FindKindByEnemyCode(int code) {
+const UnitKindRow* findKindByEnemyCode(int code) {
     if (code == 0) return nullptr;
     for (const UnitKindRow& k : kKinds) {
         if (k.enemyCode == code) return &k;
@@ -147,21 +147,21 @@ const UnitKindRow* FindKindByEnemyCode(int code) {
     return nullptr;
 }
 
-KillCategory KillCategoryOf(std::string_view unitName) {
-    if (const UnitRow* row = FindUnit(unitName)) return row->kill;
-    const UnitKindRow* kind = FindKind(unitName);
-    const UnitRow* first = kind ? FindUnit(kind->kind, 1) : nullptr;
+KillCategory killCategoryOf(std::string_view unitName) {
+    if (const UnitRow* row = findUnit(unitName)) return row->kill;
+    const UnitKindRow* kind = findKind(unitName);
+    const UnitRow* first = kind ? findUnit(kind->kind, 1) : nullptr;
     return first ? first->kill : KillCategory::None;
 }
 
-int ExpFor(KillCategory category) {
+int expFor(KillCategory category) {
     for (const UnitRow& row : kUnits) {
         if (row.kill == category) return row.exp;
     }
     return 0;
 }
 
-std::string_view KillCategoryName(KillCategory category) {
+std::string_view killCategoryName(KillCategory category) {
     return category == KillCategory::None ? std::string_view() : kKillNames[size_t(category)];
 }
 

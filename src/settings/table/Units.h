@@ -51,22 +51,22 @@ struct UnitRow {
     int exp;  // experience the player earns for destroying one
 };
 
-std::span<const UnitRow> UnitRows();
-std::span<const UnitKindRow> UnitKindRows();
-const UnitKindRow& KindRow(UnitKind kind);
+std::span<const UnitRow> unitRows();
+std::span<const UnitKindRow> unitKindRows();
+const UnitKindRow& kindRow(UnitKind kind);
 // By unit name; a spawned copy's "(Clone)" is ignored. Null for a name without a row.
-const UnitRow* FindUnit(std::string_view unitName);
+const UnitRow* findUnit(std::string_view unitName);
 // By item name, exactly (case included). Null for anything else, the empty text included.
-const UnitRow* FindItem(std::string_view itemName);
-const UnitRow* FindUnit(UnitKind kind, int type);
+const UnitRow* findItem(std::string_view itemName);
+const UnitRow* findUnit(UnitKind kind, int type);
 // The kind named by the part of a unit name before its first "_"; null for none.
-const UnitKindRow* FindKind(std::string_view unitName);
-const UnitKindRow* FindKindByEnemyCode(int code);
+const UnitKindRow* findKind(std::string_view unitName);
+const UnitKindRow* findKindByEnemyCode(int code);
 // The kill category of a destroyed unit by its object name: its row's, or for a type the table
 // does not list, its kind's.
-KillCategory KillCategoryOf(std::string_view unitName);
-int ExpFor(KillCategory category);
+KillCategory killCategoryOf(std::string_view unitName);
+int expFor(KillCategory category);
 // The result line: "Soldiers", "Vehicles", "LightArmored", "HeavyArmored", "Aircrafts", "Ballistics".
-std::string_view KillCategoryName(KillCategory category);
+std::string_view killCategoryName(KillCategory category);
 
 }  // namespace tv

@@ -37,24 +37,24 @@ TEST(UnitTable, EveryItemOfTheGameHasOneRowAndNoRowNamesAnotherItem) {
     const auto items = gameItems();
     ASSERT_EQ(items.size(), 42u);
     for (const std::string& item : items) {
-        const UnitRow* row = FindItem(item);
+        const UnitRow* row = findItem(item);
         ASSERT_NE(row, nullptr) << item;
         EXPECT_EQ(row->itemName, item);
     }
-    for (const UnitRow& row : UnitRows()) {
+    for (const UnitRow& row : unitRows()) {
         if (row.itemName.empty()) continue;
         EXPECT_NE(std::find(items.begin(), items.end(), row.itemName), items.end())
             << row.unitName << " names an item the game does not have: " << row.itemName;
     }
-    EXPECT_EQ(FindItem(""), nullptr);
-    EXPECT_EQ(FindItem("soldier_type1"), nullptr) << "item names match with their case";
+    EXPECT_EQ(findItem(""), nullptr);
+    EXPECT_EQ(findItem("soldier_type1"), nullptr) << "item names match with their case";
 }
 
 TEST(UnitTable, NamesPrefabsAndKindsOfARowAgree) {
     std::set<std::string_view> unitNames;
-    for (const UnitRow& row : UnitRows()) {
+    for (const UnitRow& row : unitRows()) {
         SCOPED_TRACE(std::string(row.unitName));
-        const UnitKindRow& kind = KindRow(row.kind);
+        const UnitKindRow& kind = kindRow(row.kind);
         EXPECT_EQ(kind.kind, row.kind);
         EXPECT_EQ(row.unitName, std::string(kind.name) + "_type" + std::to_string(row.type));
         EXPECT_TRUE(unitNames.insert(row.unitName).second) << "two rows for one unit";
@@ -63,10 +63,10 @@ TEST(UnitTable, NamesPrefabsAndKindsOfARowAgree) {
         }
         EXPECT_EQ(row.prefab, std::string(kind.folder) + std::string(row.unitName));
         EXPECT_EQ(lower(kind.enemyFolder), lower(kind.folder)) << "both folders find one asset";
-        EXPECT_EQ(FindUnit(row.unitName), &row);
-        EXPECT_EQ(FindUnit(std::string(row.unitName) + "(Clone)"), &row);
-        EXPECT_EQ(FindUnit(row.kind, row.type), &row);
-        EXPECT_EQ(FindKind(row.unitName), &kind);
+        EXPECT_EQ(findUnit(row.unitName), &row);
+        EXPECT_EQ(findUnit(std::string(row.unitName) + "(Clone)"), &row);
+        EXPECT_EQ(findUnit(row.kind, row.type), &row);
+        EXPECT_EQ(findKind(row.unitName), &kind);
         EXPECT_GT(row.health, 0);
         EXPECT_GE(row.coolDown, 0);
     }
@@ -75,22 +75,22 @@ TEST(UnitTable, NamesPrefabsAndKindsOfARowAgree) {
 TEST(UnitTable, KillCategoriesAreTheResultLines) {
     const std::set<std::string_view> lines = {"Soldiers",     "Vehicles",  "LightArmored",
                                               "HeavyArmored", "Aircrafts", "Ballistics"};
-    for (const UnitRow& row : UnitRows()) {
+    for (const UnitRow& row : unitRows()) {
         SCOPED_TRACE(std::string(row.unitName));
         if (row.kill == KillCategory::None) {
             EXPECT_EQ(row.exp, 0) << "a unit counted in no line pays nothing";
             continue;
         }
-        EXPECT_TRUE(lines.count(KillCategoryName(row.kill)));
-        EXPECT_EQ(ExpFor(row.kill), row.exp) << "one line, one experience weight";
-        EXPECT_EQ(KillCategoryOf(std::string(row.unitName) + "(Clone)"), row.kill);
+        EXPECT_TRUE(lines.count(killCategoryName(row.kill)));
+        EXPECT_EQ(expFor(row.kill), row.exp) << "one line, one experience weight";
+        EXPECT_EQ(killCategoryOf(std::string(row.unitName) + "(Clone)"), row.kill);
     }
-    for (int i = 0; i < kKillCategories; ++i) EXPECT_TRUE(lines.count(KillCategoryName(KillCategory(i))));
+    for (int i = 0; i < kKillCategories; ++i) EXPECT_TRUE(lines.count(killCategoryName(KillCategory(i))));
 }
 
 TEST(UnitTable, EveryItemShowsItsOwnIcon) {
     Assets::setRoot(TV_ASSETS_DIR_FOR_TESTS);
-    for (const UnitRow& row : UnitRows()) {
+    for (const UnitRow& row : unitRows()) {
         if (row.itemName.empty()) continue;
         SCOPED_TRACE(std::string(row.itemName));
         EXPECT_EQ(GameSettings::GetImagePath(std::string(row.itemName)), row.icon);
@@ -103,7 +103,7 @@ TEST(UnitTable, EveryItemShowsItsOwnIcon) {
 TEST(UnitTable, SlotNumbersOfTheTargetedSupportsAreTheMarkersCodes) {
     // Through the aiming marker, one code each: cannons 1-5, the drone 6, aircraft 7-11, ballistics 12-16.
     std::set<int> codes;
-    for (const UnitRow& row : UnitRows()) {
+    for (const UnitRow& row : unitRows()) {
         if (row.slotOp != "CreateTarget") continue;
         EXPECT_TRUE(codes.insert(row.slotNumber).second) << row.unitName << " shares a marker code";
     }
