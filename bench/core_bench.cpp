@@ -35,8 +35,8 @@ void BM_UpdateCall(benchmark::State& state) {
     world.clock().timeScale = 0;  // no fixed steps: the frame is the update walk
     world.step(0.01f);
     for (auto _ : state) world.step(0.01f);
-    state.counters["ns_per_update"] =
-        benchmark::Counter(double(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_update"] = benchmark::Counter(
+        double(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_UpdateCall);
 
@@ -66,7 +66,8 @@ void BM_Spawn12ObjectPrefab(benchmark::State& state) {
     proto.setTag("left");
     proto.SetActive(false);
     for (int i = 0; i < 11; ++i) {
-        GameObject& part = world.CreateGameObject("part" + std::to_string(i), i < 6 ? &proto : proto.child(0));
+        GameObject& part =
+            world.CreateGameObject("part" + std::to_string(i), i < 6 ? &proto : proto.child(0));
         part.AddComponent<BenchUnit>().target = &proto;
     }
     proto.SetActive(true);
@@ -93,8 +94,8 @@ void BM_ScheduledStep(benchmark::State& state) {
     }
     world.step(0.01f);
     for (auto _ : state) world.step(0.01f);  // every step fires once a frame
-    state.counters["ns_per_step"] =
-        benchmark::Counter(double(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_step"] = benchmark::Counter(
+        double(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ScheduledStep);
 

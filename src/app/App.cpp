@@ -26,10 +26,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <limits>
-#include <tuple>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
+#include <tuple>
 
 namespace tv {
 namespace {
@@ -73,8 +73,9 @@ std::string secondsValue(const std::string& s) {
 
 std::string framesValue(const std::string& s) {
     const auto v = parseWhole<uint64_t>(s);
-    return v && *v >= 1 && *v <= kMaxFrames ? std::string()
-                                           : fmt::format("'{}' is not a frame count from 1 to {}", s, kMaxFrames);
+    return v && *v >= 1 && *v <= kMaxFrames
+               ? std::string()
+               : fmt::format("'{}' is not a frame count from 1 to {}", s, kMaxFrames);
 }
 
 std::string seedValue(const std::string& s) {
@@ -180,11 +181,15 @@ int parseCommandLine(int argc, char** argv, AppOptions& out) {
         });
     auto* shot = cli.add_option("--screenshot", out.screenshot,
                                 "Draw the scene into this PNG with the software renderer, then exit");
-    cli.add_option("--at", out.at, "Game time of the screenshot in seconds")->check(secondsValue)->needs(shot);
+    cli.add_option("--at", out.at, "Game time of the screenshot in seconds")
+        ->check(secondsValue)
+        ->needs(shot);
     std::string size;
-    cli.add_option("--size", size, "Size of the screenshot (WxH)")->needs(shot)->check([](const std::string& s) {
-        return parseSize(s) ? std::string() : "expected WxH of 1 to 8192 each, for example 1280x720";
-    });
+    cli.add_option("--size", size, "Size of the screenshot (WxH)")
+        ->needs(shot)
+        ->check([](const std::string& s) {
+            return parseSize(s) ? std::string() : "expected WxH of 1 to 8192 each, for example 1280x720";
+        });
     cli.add_option("--capture", out.capture, "In a window, save the last frame drawn to this PNG");
     cli.add_option("--max-fps", out.maxFps, "Frame cap of the window (0: vsync only)")
         ->check(CLI::Range(0, 1000))

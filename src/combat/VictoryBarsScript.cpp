@@ -1,11 +1,11 @@
 #include "combat/VictoryBarsScript.h"
 
 #include "battle/BattleState.h"
-#include "settings/Side.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/ui/Image.h"
+#include "settings/Side.h"
 
 #include <algorithm>
 #include <cmath>

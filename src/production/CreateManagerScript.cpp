@@ -146,7 +146,8 @@ float CreateManagerScript::GetCreatePosX(bool isLeft) const {
 
 float CreateManagerScript::SquadStartX(bool isLeft) const {
     if (const std::optional<float> x = frontFlagX(isLeft)) return isLeft ? *x - 6 : *x + 6;
-    log::info("production", "{} side holds no flag: its squad enters at its home base", sideTag(sideOf(isLeft)));
+    log::info("production", "{} side holds no flag: its squad enters at its home base",
+              sideTag(sideOf(isLeft)));
     return isLeft ? firstmappos.x : lastmappos.x;
 }
 

@@ -16,9 +16,12 @@ enum class Side : std::uint8_t { None, Left, Right };
 // The tag (or flag owner) a side is written as; Side::None is the flag owner "null".
 constexpr std::string_view sideTag(Side side) {
     switch (side) {
-        case Side::Left: return "left";
-        case Side::Right: return "right";
-        case Side::None: break;
+        case Side::Left:
+            return "left";
+        case Side::Right:
+            return "right";
+        case Side::None:
+            break;
     }
     return "null";
 }
@@ -35,7 +38,9 @@ constexpr Side opposite(Side side) {
 }
 
 // The side of a unit's root object, by its tag.
-inline Side sideOf(const GameObject& unit) { return sideFromTag(unit.tag()); }
+inline Side sideOf(const GameObject& unit) {
+    return sideFromTag(unit.tag());
+}
 
 // Layers that come in one per side, named as the family with the side after it ("soldierleft").
 // The collision matrix keeps each side's soldiers, bullets and bases apart by these.
@@ -45,9 +50,12 @@ inline std::string_view sideLayer(SideLayerFamily family, Side side) {
     TV_ASSERT(side != Side::None, "a side layer needs a side");
     const bool left = side == Side::Left;
     switch (family) {
-        case SideLayerFamily::Soldier: return left ? "soldierleft" : "soldierright";
-        case SideLayerFamily::Bullet: return left ? "bulletleft" : "bulletright";
-        case SideLayerFamily::BaseBlock: return left ? "baseblockleft" : "baseblockright";
+        case SideLayerFamily::Soldier:
+            return left ? "soldierleft" : "soldierright";
+        case SideLayerFamily::Bullet:
+            return left ? "bulletleft" : "bulletright";
+        case SideLayerFamily::BaseBlock:
+            return left ? "baseblockleft" : "baseblockright";
     }
     return {};
 }
@@ -55,9 +63,12 @@ inline std::string_view sideLayer(SideLayerFamily family, Side side) {
 // The tag of a side's home flag, the flag whose touch by the other side wins the battle.
 constexpr std::string_view homeFlagTag(Side side) {
     switch (side) {
-        case Side::Left: return "leftflag";
-        case Side::Right: return "rightflag";
-        case Side::None: break;
+        case Side::Left:
+            return "leftflag";
+        case Side::Right:
+            return "rightflag";
+        case Side::None:
+            break;
     }
     return {};
 }

@@ -17,7 +17,7 @@ namespace {
 struct Battle {
     int exitCode = -1;
     std::vector<nlohmann::json> events;
-    std::string text;            // the log file as written, after its first line
+    std::string text;              // the log file as written, after its first line
     std::optional<uint64_t> seed;  // the seed its first line names
 
     const nlohmann::json* end() const {

@@ -182,7 +182,8 @@ std::vector<std::string> readLines(const std::filesystem::path& file) {
 TEST(CommandLine, TheEventLogNamesTheSeedThatReplaysTheBattle) {
     test::TempDir first, second;
     const std::string battle = "--headless --autoplay --seconds 30 --set Slot1=Soldier_Type1 --events ";
-    const RunResult r = run(battle + (first.path() / "a.jsonl").string() + " --data-dir " + first.path().string());
+    const RunResult r =
+        run(battle + (first.path() / "a.jsonl").string() + " --data-dir " + first.path().string());
     ASSERT_EQ(r.code, 0) << r.output;
     const auto played = readLines(first.path() / "a.jsonl");
     ASSERT_GT(played.size(), 2u);

@@ -62,8 +62,8 @@ public:
     std::vector<std::string> loaded;
     bool exists(std::string_view name) override {
         static const std::set<std::string, std::less<>> kScenes = {
-            "GameOpeningScene", "LoadingScene", "LoginScene",   "MissionsScene", "MainScene", "NoInternetScene",
-            "SandboxScene",     "SlotsScene",   "TroopsScene", "LastScene"};
+            "GameOpeningScene", "LoadingScene", "LoginScene", "MissionsScene", "MainScene",
+            "NoInternetScene",  "SandboxScene", "SlotsScene", "TroopsScene",   "LastScene"};
         return kScenes.contains(name);
     }
     bool load(World&, std::string_view name) override {
@@ -779,7 +779,8 @@ TEST(CountryCaption, EveryCountryInCapitalsWithSpaces) {
     };
     const std::vector<std::string> countries = GameSettings::GetCountryList();
     ASSERT_EQ(countries.size(), 225u);
-    for (const std::string& name : countries) EXPECT_EQ(GameManager::CountryCaption(name), expected(name)) << name;
+    for (const std::string& name : countries)
+        EXPECT_EQ(GameManager::CountryCaption(name), expected(name)) << name;
     EXPECT_EQ(GameManager::CountryCaption("Côte_d'Ivoire"), "CÔTE D'IVOIRE");
     EXPECT_EQ(GameManager::CountryCaption("Sao_Tomé_and_Príncipe"), "SAO TOMÉ AND PRÍNCIPE");
 }

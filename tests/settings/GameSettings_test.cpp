@@ -1,3 +1,4 @@
+#include "settings/GameSettings.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/RecordingAudioBackend.h"
@@ -6,7 +7,6 @@
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/store/SettingsStore.h"
-#include "settings/GameSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,8 @@ TEST_F(GameSettingsTest, FirstRunWritesAValidProfile) {
     const std::string name = SettingsStore::GetString("PlayerName");
     ASSERT_EQ(name.size(), 10u) << name;
     EXPECT_EQ(name.substr(0, 6), "Player");
-    EXPECT_TRUE(std::all_of(name.begin() + 6, name.end(), [](char c) { return c >= '0' && c <= '9'; })) << name;
+    EXPECT_TRUE(std::all_of(name.begin() + 6, name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        << name;
     const int n = std::stoi(name.substr(6));
     EXPECT_GE(n, 1001);
     EXPECT_LE(n, 9999);
@@ -72,8 +73,8 @@ TEST_F(GameSettingsTest, TheTestModeNameSwitchesTestModeOn) {
 }
 
 TEST_F(GameSettingsTest, MaxExpFollowsTheRankTable) {
-    const std::pair<int, int> cases[] = {{0, 0},      {1, 1800},   {2, 2500},   {5, 10000}, {10, 50000},
-                                         {11, 66000}, {12, 72000}, {-1, -6000}};
+    const std::pair<int, int> cases[] = {{0, 0},      {1, 1800},   {2, 2500},   {5, 10000},
+                                         {10, 50000}, {11, 66000}, {12, 72000}, {-1, -6000}};
     for (auto [rank, exp] : cases) {
         SettingsStore::SetInt("PlayerRank", rank);
         EXPECT_EQ(GameSettings::GetMaxExp(), exp) << "rank " << rank;
@@ -122,7 +123,8 @@ TEST_F(GameSettingsTest, ColoursFromHexText) {
         EXPECT_EQ(g, (Color{0, 1, 0, 1})) << bad;
         EXPECT_TRUE(cap.contains("GetColor hatası. Renk donusturulemedi.")) << bad;
     }
-    EXPECT_EQ(GameSettings::newColor, (Color{0, 0, 0, 128 / 255.0f})) << "a failure keeps the last good colour";
+    EXPECT_EQ(GameSettings::newColor, (Color{0, 0, 0, 128 / 255.0f}))
+        << "a failure keeps the last good colour";
 }
 
 TEST_F(GameSettingsTest, CountryListIsAFreshCopyEachTime) {

@@ -1,8 +1,8 @@
 #include "support/TestWorld.h"
 
+#include <unistd.h>
 #include <fstream>
 #include <random>
-#include <unistd.h>
 
 namespace tv::test {
 

@@ -15,7 +15,8 @@ namespace {
 
 std::string lower(std::string_view s) {
     std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return out;
 }
 
@@ -96,7 +97,9 @@ void Assets::setRoot(const std::filesystem::path& dir) {
     reload();
 }
 
-const std::filesystem::path& Assets::root() { return store().root; }
+const std::filesystem::path& Assets::root() {
+    return store().root;
+}
 
 std::optional<std::filesystem::path> Assets::resolve(std::string_view resourcePath,
                                                      std::initializer_list<std::string_view> extensions) {
@@ -125,9 +128,13 @@ std::vector<std::string> Assets::list(std::string_view folder, std::string_view 
     return out;
 }
 
-GameObject* Assets::LoadPrefab(std::string_view resourcePath) { return loadPrefab(resourcePath, false); }
+GameObject* Assets::LoadPrefab(std::string_view resourcePath) {
+    return loadPrefab(resourcePath, false);
+}
 
-GameObject* Assets::LoadPrefabStrict(std::string_view resourcePath) { return loadPrefab(resourcePath, true); }
+GameObject* Assets::LoadPrefabStrict(std::string_view resourcePath) {
+    return loadPrefab(resourcePath, true);
+}
 
 void Assets::reload() {
     Store& s = store();

@@ -1,6 +1,7 @@
 #include "platform/assets/PrefabLoader.h"
 
 #include "platform/assets/Assets.h"
+#include "platform/core/JsonPointer.h"
 #include "platform/core/ProjectSettings.h"
 
 #include <algorithm>
@@ -10,18 +11,8 @@ namespace {
 
 using nlohmann::json;
 
-const char* const kNodeKeys[] = {"name",     "tag",      "layer",    "active",    "position", "rotation",
-                                 "scale",    "components", "children", "prefab", "overrides", "_comment"};
-
-std::string escapePointer(std::string_view key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
-    }
-    return out;
-}
+const char* const kNodeKeys[] = {"name",  "tag",        "layer",    "active", "position",  "rotation",
+                                 "scale", "components", "children", "prefab", "overrides", "_comment"};
 
 class Builder final : public LoadContext {
 public:
@@ -32,7 +23,8 @@ public:
         if (scene_) {
             if (!j.is_object()) fail("", "a scene is an object with \"objects\"");
             for (auto it = j.begin(); it != j.end(); ++it) {
-                if (it.key() != "objects" && it.key() != "_comment") fail("/" + escapePointer(it.key()), "unknown key");
+                if (it.key() != "objects" && it.key() != "_comment")
+                    fail("/" + jsonPointerToken(it.key()), "unknown key");
             }
             auto objs = j.find("objects");
             if (objs == j.end() || !objs->is_array()) fail("/objects", "expected an array of objects");
@@ -55,7 +47,8 @@ public:
         }
         const size_t slash = path.find('/');
         const std::string_view first = path.substr(0, slash);
-        const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        const std::string_view rest =
+            slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
         for (GameObject* r : tree_->roots) {
             if (r->name() != first) continue;
             if (GameObject* g = rest.empty() ? r : r->find(rest)) return g;
@@ -63,7 +56,9 @@ public:
         return nullptr;
     }
 
-    GameObject* prefab(std::string_view resourcePath) override { return Assets::LoadPrefabStrict(resourcePath); }
+    GameObject* prefab(std::string_view resourcePath) override {
+        return Assets::LoadPrefabStrict(resourcePath);
+    }
 
 private:
     struct Pending {
@@ -102,7 +97,8 @@ private:
     }
 
     void applyCommon(GameObject& go, const json& j, const std::string& ptr) {
-        if (auto it = j.find("name"); it != j.end()) go.setName(get<std::string>(*it, ptr + "/name", "a string"));
+        if (auto it = j.find("name"); it != j.end())
+            go.setName(get<std::string>(*it, ptr + "/name", "a string"));
         if (auto it = j.find("tag"); it != j.end()) {
             std::string tag = get<std::string>(*it, ptr + "/tag", "a string");
             const auto& tags = ProjectSettings::tags();
@@ -115,8 +111,10 @@ private:
             const std::string layer = get<std::string>(*it, ptr + "/layer", "a layer name");
             if (!go.setLayer(std::string_view(layer))) fail(ptr + "/layer", "unknown layer '" + layer + "'");
         }
-        if (auto it = j.find("active"); it != j.end()) go.SetActive(get<bool>(*it, ptr + "/active", "true or false"));
-        if (auto it = j.find("position"); it != j.end()) go.transform().setLocalPosition(vec3(*it, ptr + "/position"));
+        if (auto it = j.find("active"); it != j.end())
+            go.SetActive(get<bool>(*it, ptr + "/active", "true or false"));
+        if (auto it = j.find("position"); it != j.end())
+            go.transform().setLocalPosition(vec3(*it, ptr + "/position"));
         if (auto it = j.find("rotation"); it != j.end()) {
             go.transform().setLocalEulerAngles(vec3(*it, ptr + "/rotation"));
         }
@@ -130,7 +128,7 @@ private:
     void queueFields(Component& c, const json& fields, const std::string& ptr, bool allowTypeKeys) {
         const TypeInfo& type = c.typeInfo();
         for (auto it = fields.begin(); it != fields.end(); ++it) {
-            const std::string fptr = ptr + "/" + escapePointer(it.key());
+            const std::string fptr = ptr + "/" + jsonPointerToken(it.key());
             if (allowTypeKeys && it.key() == "type") continue;
             if (it.key() == "enabled") {
                 auto* b = dynamic_cast<Behaviour*>(&c);
@@ -177,12 +175,12 @@ private:
     void applyOverrides(GameObject& instance, const json& overrides, const std::string& ptr) {
         if (!overrides.is_object()) fail(ptr, "expected {\"Child/Path\": {\"Type\": {fields}}}");
         for (auto it = overrides.begin(); it != overrides.end(); ++it) {
-            const std::string optr = ptr + "/" + escapePointer(it.key());
+            const std::string optr = ptr + "/" + jsonPointerToken(it.key());
             GameObject* target = it.key().empty() ? &instance : instance.find(it.key());
             if (!target) fail(optr, "the prefab has no object '" + it.key() + "'");
             if (!it->is_object()) fail(optr, "expected {\"Type\": {fields}}");
             for (auto ct = it->begin(); ct != it->end(); ++ct) {
-                const std::string cptr = optr + "/" + escapePointer(ct.key());
+                const std::string cptr = optr + "/" + jsonPointerToken(ct.key());
                 const TypeInfo* type = TypeRegistry::find(ct.key());
                 Component* c = type ? target->GetComponent(*type) : nullptr;
                 if (!c) fail(cptr, "'" + target->name() + "' has no component " + ct.key());
@@ -196,7 +194,7 @@ private:
         if (!j.is_object()) fail(ptr, "expected an object");
         for (auto it = j.begin(); it != j.end(); ++it) {
             if (std::find(std::begin(kNodeKeys), std::end(kNodeKeys), it.key()) == std::end(kNodeKeys)) {
-                fail(ptr + "/" + escapePointer(it.key()), "unknown key '" + it.key() + "'");
+                fail(ptr + "/" + jsonPointerToken(it.key()), "unknown key '" + it.key() + "'");
             }
         }
         GameObject* go = nullptr;
@@ -210,13 +208,15 @@ private:
             }
             if (!proto) fail(ptr + "/prefab", "no prefab '" + path + "'");
             CloneMap map;
-            go = &GameObject::cloneTree(*proto, parent, map, [this](std::string name, GameObject* par) -> GameObject& {
-                return make(std::move(name), par);
-            });
+            go = &GameObject::cloneTree(*proto, parent, map,
+                                        [this](std::string name, GameObject* par) -> GameObject& {
+                                            return make(std::move(name), par);
+                                        });
             GameObject::remapTree(*go, map);
         } else {
-            go = &make(j.contains("name") ? get<std::string>(j["name"], ptr + "/name", "a string") : "GameObject",
-                       parent);
+            go = &make(
+                j.contains("name") ? get<std::string>(j["name"], ptr + "/name", "a string") : "GameObject",
+                parent);
         }
         applyCommon(*go, j, ptr);
         if (auto it = j.find("components"); it != j.end()) addComponents(*go, *it, ptr + "/components");

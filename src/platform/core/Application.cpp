@@ -23,7 +23,9 @@ std::vector<Step>& steps() {
 
 int Application::targetFrameRate = 0;
 
-std::string Application::version() { return TV_VERSION; }
+std::string Application::version() {
+    return TV_VERSION;
+}
 
 void Application::addBeforeFirstScene(const char* name, std::function<void()> step) {
     steps().push_back({name, std::move(step)});

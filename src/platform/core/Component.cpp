@@ -13,15 +13,21 @@ const TypeInfo& Component::staticType() {
 }
 [[maybe_unused]] static const TypeInfo& componentRegistered = Component::staticType();
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 World& Component::world() const {
     // Prefab assets belong to no world: code that reaches one from an asset's component is wrong.
     World* w = owner_->world();
     TV_ASSERT(w, "'{}' is not in a world", owner_->name());
     return w ? *w : World::current();
 }
-const std::string& Component::name() const { return owner_->name(); }
-const std::string& Component::tag() const { return owner_->tag(); }
+const std::string& Component::name() const {
+    return owner_->name();
+}
+const std::string& Component::tag() const {
+    return owner_->tag();
+}
 
 TV_REFLECT(Behaviour) {}
 
@@ -72,7 +78,9 @@ void Behaviour::CancelInvoke(std::string_view op) {
         world().cancelInvokes(*this, op, false);
 }
 
-bool Behaviour::IsInvoking() const { return !gameObject().isAsset() && world().isInvoking(*this, {}, true); }
+bool Behaviour::IsInvoking() const {
+    return !gameObject().isAsset() && world().isInvoking(*this, {}, true);
+}
 
 bool Behaviour::IsInvoking(std::string_view op) const {
     return hasOwnOperation(*this, "IsInvoking", op) && !gameObject().isAsset() &&

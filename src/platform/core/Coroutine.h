@@ -20,8 +20,8 @@ enum class WaitKind { None, Seconds, RealSeconds, Frame, EndOfFrame, While };
 
 struct WaitState {
     WaitKind kind = WaitKind::None;
-    double until = 0;        // game or real time, for the second waits
-    uint64_t frame = 0;      // the frame in which a frame wait was made
+    double until = 0;                 // game or real time, for the second waits
+    uint64_t frame = 0;               // the frame in which a frame wait was made
     std::function<bool()> condition;  // keep waiting while this holds
 };
 

@@ -55,7 +55,9 @@ void EventLog::close() {
     s.lines.clear();
 }
 
-bool EventLog::enabled() { return state().enabled; }
+bool EventLog::enabled() {
+    return state().enabled;
+}
 
 void EventLog::write(std::string_view event, const GameObject* subject, const nlohmann::ordered_json& extra) {
     State& s = state();
@@ -83,6 +85,8 @@ void EventLog::write(std::string_view event, const GameObject* subject, const nl
     }
 }
 
-std::vector<std::string> EventLog::lines() { return state().lines; }
+std::vector<std::string> EventLog::lines() {
+    return state().lines;
+}
 
 }  // namespace tv

@@ -24,7 +24,8 @@ public:
 
     // Writes one line: the game time, the event, and for `subject` its name, tag as "side" and
     // world x and y; then the `extra` fields in the order given.
-    static void write(std::string_view event, const GameObject* subject, const nlohmann::ordered_json& extra = {});
+    static void write(std::string_view event, const GameObject* subject,
+                      const nlohmann::ordered_json& extra = {});
     static std::vector<std::string> lines();
 };
 

@@ -27,7 +27,9 @@ void GameObject::setLayer(int layer) {
     }
 }
 
-const std::string& GameObject::layerName() const { return ProjectSettings::layerName(layer_); }
+const std::string& GameObject::layerName() const {
+    return ProjectSettings::layerName(layer_);
+}
 
 bool GameObject::setLayer(std::string_view layerName) {
     const int index = ProjectSettings::layerIndex(layerName);
@@ -172,7 +174,8 @@ GameObject& GameObject::cloneTree(const GameObject& src, GameObject* parent, Clo
         if (!type.create) continue;
         Component& copy = dst.attach(std::unique_ptr<Component>(type.create()));
         for (const FieldInfo& f : type.fields) f.copy(copy, *c);
-        if (auto* b = dynamic_cast<Behaviour*>(&copy)) b->enabled_ = static_cast<const Behaviour&>(*c).enabled_;
+        if (auto* b = dynamic_cast<Behaviour*>(&copy))
+            b->enabled_ = static_cast<const Behaviour&>(*c).enabled_;
         map.add(c.get(), &copy);
     }
     for (const GameObject* child : src.children_) {
@@ -209,7 +212,8 @@ size_t GameObject::deliverMessage(std::string_view op, const Value& arg) {
         ++taken;
         Value converted;
         if (!convertArg(arg, info->arg, converted)) {
-            log::warn("core", "message '{}' to '{}' has argument {} of the wrong kind", op, name_, describe(arg));
+            log::warn("core", "message '{}' to '{}' has argument {} of the wrong kind", op, name_,
+                      describe(arg));
             continue;
         }
         info->call(*c, converted);

@@ -10,7 +10,8 @@ namespace {
 
 std::shared_ptr<spdlog::logger>& logger() {
     static std::shared_ptr<spdlog::logger> instance = [] {
-        auto l = std::make_shared<spdlog::logger>("tv", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+        auto l =
+            std::make_shared<spdlog::logger>("tv", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
         l->set_pattern("%^[%l]%$ %v");
         l->set_level(spdlog::level::info);
         return l;
@@ -29,10 +30,14 @@ std::vector<Capture*>& captures() {
 
 spdlog::level::level_enum toSpd(Level level) {
     switch (level) {
-        case Level::Debug: return spdlog::level::debug;
-        case Level::Info: return spdlog::level::info;
-        case Level::Warn: return spdlog::level::warn;
-        case Level::Error: return spdlog::level::err;
+        case Level::Debug:
+            return spdlog::level::debug;
+        case Level::Info:
+            return spdlog::level::info;
+        case Level::Warn:
+            return spdlog::level::warn;
+        case Level::Error:
+            return spdlog::level::err;
     }
     return spdlog::level::info;
 }
@@ -50,7 +55,9 @@ void write(Level level, std::string_view tag, std::string_view message) {
     logger()->log(toSpd(level), "[{}] {}", tag, message);
 }
 
-void setMinimumLevel(Level level) { logger()->set_level(toSpd(level)); }
+void setMinimumLevel(Level level) {
+    logger()->set_level(toSpd(level));
+}
 
 Capture::Capture() {
     std::lock_guard lock(captureMutex());
@@ -74,7 +81,9 @@ int Capture::count(std::string_view message) const {
         std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.message == message; }));
 }
 
-bool Capture::contains(std::string_view message) const { return count(message) > 0; }
+bool Capture::contains(std::string_view message) const {
+    return count(message) > 0;
+}
 
 void Capture::clear() {
     std::lock_guard lock(mutex_);

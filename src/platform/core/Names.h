@@ -6,13 +6,16 @@
 
 namespace tv {
 
-inline bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+inline bool contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
 
 // The name without every "(Clone)" that spawning added ("tank_type3(Clone)" → "tank_type3").
 inline std::string withoutClone(std::string_view name) {
     std::string out(name);
     constexpr std::string_view clone = "(Clone)";
-    for (size_t at = out.find(clone); at != std::string::npos; at = out.find(clone)) out.erase(at, clone.size());
+    for (size_t at = out.find(clone); at != std::string::npos; at = out.find(clone))
+        out.erase(at, clone.size());
     return out;
 }
 

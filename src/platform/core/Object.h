@@ -53,8 +53,7 @@ public:
     Ref(T* p) : id_(p ? static_cast<const Object*>(p)->handleId() : HandleId{}) {}
     Ref(T& p) : id_(static_cast<const Object&>(p).handleId()) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     T* get() const { return static_cast<T*>(Object::resolve(id_)); }
     T* operator->() const { return get(); }

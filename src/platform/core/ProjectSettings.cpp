@@ -7,7 +7,8 @@
 namespace tv {
 namespace {
 
-struct Data {  // NOLINT(bugprone-exception-escape): flags the implicit move of a json value, which does not throw
+struct Data {  // NOLINT(bugprone-exception-escape): flags the implicit move of a json value, which does not
+               // throw
     std::vector<std::string> layers;
     std::vector<std::string> tags;
     nlohmann::json raw;
@@ -44,7 +45,8 @@ void ProjectSettings::load(const nlohmann::json& j, const std::string& file) {
         if (!layers.is_array() || layers.size() > kMaxLayers)
             throw DataError(file, "/layers", "expected an array of at most 32 layer names");
         for (size_t i = 0; i < layers.size(); ++i) {
-            if (!layers[i].is_string()) throw DataError(file, "/layers/" + std::to_string(i), "expected a string");
+            if (!layers[i].is_string())
+                throw DataError(file, "/layers/" + std::to_string(i), "expected a string");
             next.layers[i] = layers[i].get<std::string>();
         }
     }
@@ -52,7 +54,8 @@ void ProjectSettings::load(const nlohmann::json& j, const std::string& file) {
         const auto& tags = j["tags"];
         if (!tags.is_array()) throw DataError(file, "/tags", "expected an array of tag names");
         for (size_t i = 0; i < tags.size(); ++i) {
-            if (!tags[i].is_string()) throw DataError(file, "/tags/" + std::to_string(i), "expected a string");
+            if (!tags[i].is_string())
+                throw DataError(file, "/tags/" + std::to_string(i), "expected a string");
             next.tags.push_back(tags[i].get<std::string>());
         }
     }
@@ -74,8 +77,12 @@ const std::string& ProjectSettings::layerName(int index) {
     return index >= 0 && index < int(l.size()) ? l[index] : none;
 }
 
-const std::vector<std::string>& ProjectSettings::layers() { return data().layers; }
-const std::vector<std::string>& ProjectSettings::tags() { return data().tags; }
+const std::vector<std::string>& ProjectSettings::layers() {
+    return data().layers;
+}
+const std::vector<std::string>& ProjectSettings::tags() {
+    return data().tags;
+}
 
 const nlohmann::json& ProjectSettings::section(std::string_view name) {
     static const nlohmann::json null;

@@ -17,7 +17,7 @@ public:
     static void load(const nlohmann::json& j, const std::string& file);
     static void reset();  // the built-in "Default" layer only
 
-    static int layerIndex(std::string_view name);  // -1 if unknown
+    static int layerIndex(std::string_view name);    // -1 if unknown
     static const std::string& layerName(int index);  // "" if unused
     static const std::vector<std::string>& layers();
     static const std::vector<std::string>& tags();

@@ -27,7 +27,9 @@ uint64_t splitmix(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-uint32_t rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 struct Seeder {
     Seeder() { Random::seed(Random::entropySeed()); }
@@ -54,7 +56,9 @@ uint64_t Random::entropySeed() {
     return drawn ^ splitmix(clock);
 }
 
-uint64_t Random::currentSeed() { return state().seed; }
+uint64_t Random::currentSeed() {
+    return state().seed;
+}
 
 uint32_t Random::next() {
     uint32_t* s = state().s;
@@ -81,8 +85,12 @@ int Random::Range(int minInclusive, int maxInclusive) {
     return int(int64_t(minInclusive) + int64_t(r % span));
 }
 
-float Random::value() { return float(next() >> 8) / float((1u << 24) - 1); }
+float Random::value() {
+    return float(next() >> 8) / float((1u << 24) - 1);
+}
 
-float Random::Range(float a, float b) { return a + (b - a) * value(); }
+float Random::Range(float a, float b) {
+    return a + (b - a) * value();
+}
 
 }  // namespace tv

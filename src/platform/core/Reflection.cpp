@@ -83,7 +83,9 @@ bool TypeRegistry::hasOperation(std::string_view opName) {
     return names.find(opName) != names.end();
 }
 
-void TypeRegistry::declareMessage(std::string_view opName) { declaredMessages().emplace(opName); }
+void TypeRegistry::declareMessage(std::string_view opName) {
+    declaredMessages().emplace(opName);
+}
 
 bool TypeRegistry::isMessageName(std::string_view opName) {
     const auto& declared = declaredMessages();
@@ -104,7 +106,9 @@ void checkMessageName(std::string_view opName) {
 
 bool convertArg(const Value& in, ArgKind want, Value& out) {
     switch (want) {
-        case ArgKind::None: out = std::monostate{}; return true;
+        case ArgKind::None:
+            out = std::monostate{};
+            return true;
         case ArgKind::Int:
             if (auto* i = std::get_if<int>(&in)) return out = *i, true;
             if (auto* f = std::get_if<float>(&in)) return out = int(*f), true;
@@ -129,10 +133,15 @@ std::string describe(const Value& v) {
     return std::visit(
         [](const auto& x) -> std::string {
             using X = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<X, std::monostate>) return "nothing";
-            else if constexpr (std::is_same_v<X, std::string>) return "\"" + x + "\"";
-            else if constexpr (std::is_same_v<X, bool>) return x ? "true" : "false";
-            else return fmt::format("{}", x);
+            if constexpr (std::is_same_v<X, std::monostate>) {
+                return "nothing";
+            } else if constexpr (std::is_same_v<X, std::string>) {
+                return "\"" + x + "\"";
+            } else if constexpr (std::is_same_v<X, bool>) {
+                return x ? "true" : "false";
+            } else {
+                return fmt::format("{}", x);
+            }
         },
         v);
 }
@@ -212,10 +221,12 @@ void FieldTraits<Vec3>::read(Vec3& v, const nlohmann::json& j, LoadContext&) {
 
 void FieldTraits<Color>::read(Color& v, const nlohmann::json& j, LoadContext&) {
     if (j.is_string()) {
-        if (!parseHexColor(j.get<std::string>(), v)) throw ValueError("expected \"#RRGGBB\" or \"#RRGGBBAA\"");
+        if (!parseHexColor(j.get<std::string>(), v))
+            throw ValueError("expected \"#RRGGBB\" or \"#RRGGBBAA\"");
         return;
     }
-    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) throw ValueError("expected [r, g, b, a] or \"#RRGGBB\"");
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+        throw ValueError("expected [r, g, b, a] or \"#RRGGBB\"");
     v = {component(j, 0), component(j, 1), component(j, 2), j.size() == 4 ? component(j, 3) : 1.0f};
 }
 
@@ -233,7 +244,8 @@ bool parseHexColor(std::string_view s, Color& out) {
 
 GameObject* readObjectRef(const nlohmann::json& j, LoadContext& ctx) {
     if (j.is_null()) return nullptr;
-    if (!j.is_object() || j.size() != 1) throw ValueError("expected {\"ref\": path}, {\"asset\": path} or null");
+    if (!j.is_object() || j.size() != 1)
+        throw ValueError("expected {\"ref\": path}, {\"asset\": path} or null");
     if (auto it = j.find("ref"); it != j.end()) {
         if (!it->is_string()) throw ValueError("a ref is a path string");
         GameObject* go = ctx.findInFile(it->get<std::string>());
@@ -249,7 +261,9 @@ GameObject* readObjectRef(const nlohmann::json& j, LoadContext& ctx) {
     throw ValueError("expected {\"ref\": path}, {\"asset\": path} or null");
 }
 
-Component* findComponentOfType(GameObject& go, const TypeInfo& type) { return go.GetComponent(type); }
+Component* findComponentOfType(GameObject& go, const TypeInfo& type) {
+    return go.GetComponent(type);
+}
 
 void FieldTraits<Ref<GameObject>>::read(Ref<GameObject>& v, const nlohmann::json& j, LoadContext& ctx) {
     v = readObjectRef(j, ctx);

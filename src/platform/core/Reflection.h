@@ -207,10 +207,8 @@ struct FieldTraits<std::vector<T>> {
             }
         }
     }
-    static constexpr bool hasRefs = requires(T& t, const CloneMap& m) { FieldTraits<T>::remap(t, m); };
-    static void remap(std::vector<T>& v, const CloneMap& m)
-        requires hasRefs
-    {
+    static constexpr bool hasRefs = requires(T & t, const CloneMap& m) { FieldTraits<T>::remap(t, m); };
+    static void remap(std::vector<T>& v, const CloneMap& m) requires hasRefs {
         for (T& e : v) FieldTraits<T>::remap(e, m);
     }
 };
@@ -258,7 +256,7 @@ public:
         f.copy = [member](Component& dst, const Component& src) {
             static_cast<T&>(dst).*member = static_cast<const T&>(src).*member;
         };
-        if constexpr (requires(M& m, const CloneMap& map) { FieldTraits<M>::remap(m, map); }) {
+        if constexpr (requires(M & m, const CloneMap& map) { FieldTraits<M>::remap(m, map); }) {
             f.remap = [member](Component& c, const CloneMap& map) {
                 FieldTraits<M>::remap(static_cast<T&>(c).*member, map);
             };
@@ -335,20 +333,22 @@ const TypeInfo& registerType(const char* name, void (*reflect)(Reflector<T>&)) {
 
 }  // namespace tv
 
-#define TV_COMPONENT(Class, Base)                                                              \
-public:                                                                                        \
-    using Super = Base;                                                                        \
-    static const ::tv::TypeInfo& staticType();                                                 \
-    const ::tv::TypeInfo& typeInfo() const override { return staticType(); }                  \
-                                                                                               \
+#define TV_COMPONENT(Class, Base)                     \
+public:                                               \
+    using Super = Base;                               \
+    static const ::tv::TypeInfo& staticType();        \
+    const ::tv::TypeInfo& typeInfo() const override { \
+        return staticType();                          \
+    }                                                 \
+                                                      \
 private:
 
 // Defines the type's registration; the body that follows fills the Reflector `r`.
-#define TV_REFLECT(Class)                                                                      \
-    static void tv_reflect_##Class(::tv::Reflector<Class>& r);                                 \
-    const ::tv::TypeInfo& Class::staticType() {                                                \
+#define TV_REFLECT(Class)                                                                           \
+    static void tv_reflect_##Class(::tv::Reflector<Class>& r);                                      \
+    const ::tv::TypeInfo& Class::staticType() {                                                     \
         static const ::tv::TypeInfo& info = ::tv::registerType<Class>(#Class, &tv_reflect_##Class); \
-        return info;                                                                           \
-    }                                                                                          \
-    [[maybe_unused]] static const ::tv::TypeInfo& tv_registered_##Class = Class::staticType(); \
+        return info;                                                                                \
+    }                                                                                               \
+    [[maybe_unused]] static const ::tv::TypeInfo& tv_registered_##Class = Class::staticType();      \
     static void tv_reflect_##Class([[maybe_unused]] ::tv::Reflector<Class>& r)

@@ -12,7 +12,7 @@ struct Clock {
     double time = 0;                       // game time since the world began
     double fixedTime = 0;
     double unscaledTime = 0;
-    float deltaTime = 0;         // game time of this frame
+    float deltaTime = 0;  // game time of this frame
     float unscaledDeltaTime = 0;
     uint64_t frameCount = 0;
     bool inFixedStep = false;

@@ -39,7 +39,9 @@ public:
     Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
     Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
     void Translate(Vec3 delta) { setPosition(position() + delta); }
-    void Rotate(Vec3 eulerDegrees) { localRotation_ = glm::normalize(localRotation_ * quatFromEuler(eulerDegrees)); }
+    void Rotate(Vec3 eulerDegrees) {
+        localRotation_ = glm::normalize(localRotation_ * quatFromEuler(eulerDegrees));
+    }
 
     GameObject& gameObject() const { return owner_; }
 

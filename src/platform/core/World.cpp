@@ -10,7 +10,9 @@ World* g_current = nullptr;
 
 }  // namespace
 
-World::World() : previous_(g_current) { g_current = this; }
+World::World() : previous_(g_current) {
+    g_current = this;
+}
 
 World::~World() {
     for (GameObject* r : roots()) destroyNow(*r);
@@ -27,6 +29,8 @@ World& World::current() {
     return *g_current;
 }
 
-World* World::currentOrNull() { return g_current; }
+World* World::currentOrNull() {
+    return g_current;
+}
 
 }  // namespace tv

@@ -78,7 +78,8 @@ public:
     // A copy of `original` (a prefab asset or a live object) with "(Clone)" after its name;
     // its components wake at once.
     GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
-    GameObject& Instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+    GameObject& Instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                            GameObject* parent = nullptr);
     // Copies several trees at once, so references between them follow the copies (scenes).
     std::vector<GameObject*> instantiateAll(const std::vector<GameObject*>& originals);
     // Destroyed at the end of this frame, or after `delay` seconds of game time.
@@ -232,7 +233,11 @@ inline GameObject& Instantiate(const GameObject& original, Vec3 position, Quat r
                                GameObject* parent = nullptr) {
     return World::current().Instantiate(original, position, rotation, parent);
 }
-inline void Destroy(GameObject* go, float delay = 0) { World::current().Destroy(go, delay); }
-inline void Destroy(GameObject& go, float delay = 0) { World::current().Destroy(&go, delay); }
+inline void Destroy(GameObject* go, float delay = 0) {
+    World::current().Destroy(go, delay);
+}
+inline void Destroy(GameObject& go, float delay = 0) {
+    World::current().Destroy(&go, delay);
+}
 
 }  // namespace tv

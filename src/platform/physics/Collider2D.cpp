@@ -1,9 +1,9 @@
 #include "platform/physics/Collider2D.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/physics/detail/BodyRecord.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/ReflectPrivate.h"
+#include "platform/physics/detail/BodyRecord.h"
 
 #include <limits>
 

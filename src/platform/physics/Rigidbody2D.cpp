@@ -1,9 +1,9 @@
 #include "platform/physics/Rigidbody2D.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/physics/detail/BodyRecord.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/ReflectPrivate.h"
+#include "platform/physics/detail/BodyRecord.h"
 
 namespace tv {
 namespace {

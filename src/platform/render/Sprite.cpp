@@ -117,7 +117,8 @@ SpriteRef Sprite::fromPixels(std::string name, const PixelView& pixels, float pi
     if (!picture) return nullptr;
     for (int y = 0; y < pixels.height; ++y) {
         std::memcpy(static_cast<char*>(picture->pixels) + ptrdiff_t(y) * picture->pitch,
-                    static_cast<const char*>(pixels.data) + ptrdiff_t(y) * pixels.pitch, size_t(pixels.width) * 4);
+                    static_cast<const char*>(pixels.data) + ptrdiff_t(y) * pixels.pitch,
+                    size_t(pixels.width) * 4);
     }
     auto s = std::make_shared<Sprite>();
     s->name = std::move(name);

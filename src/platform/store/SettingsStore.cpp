@@ -1,5 +1,6 @@
 #include "platform/store/SettingsStore.h"
 
+#include "platform/core/JsonPointer.h"
 #include "platform/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -123,19 +124,6 @@ Raw rawOf(Raw::Kind kind) {
     return r;
 }
 
-std::string pointerToken(std::string_view t) {
-    std::string out;
-    for (char c : t) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
-}
-
 // Reads the file's shape without building a document: {"format": 1, "keys": {KEY: VALUE, ...}}.
 // Stops at the first syntax error or at kMaxDepth, and knows the JSON pointer of where it is.
 class Reader final : public nlohmann::json_sax<nlohmann::json> {
@@ -197,7 +185,7 @@ public:
                 p += fmt::format("/… ({} levels)", frames_.size());
                 break;
             }
-            p += "/" + excerpt(f.object ? pointerToken(f.key) : std::to_string(f.index), 40);
+            p += "/" + excerpt(f.object ? jsonPointerToken(f.key) : std::to_string(f.index), 40);
         }
         return p.empty() ? std::string() : " at " + p;
     }

@@ -28,7 +28,8 @@ constexpr CaseRange kRanges[] = {
 
 char32_t upper(char32_t c) {
     for (const CaseRange& r : kRanges) {
-        if (c >= r.first && c <= r.last && (c - r.first) % char32_t(r.step) == 0) return char32_t(int32_t(c) + r.toUpper);
+        if (c >= r.first && c <= r.last && (c - r.first) % char32_t(r.step) == 0)
+            return char32_t(int32_t(c) + r.toUpper);
     }
     return c;
 }

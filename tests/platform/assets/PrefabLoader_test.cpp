@@ -130,9 +130,11 @@ TEST_F(PrefabLoaderTest, AnAbsentPrefabIsNoneAndNamedOnceInTheLog) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].level, log::Level::Warn);
     EXPECT_EQ(lines[0].tag, "assets");
-    EXPECT_NE(lines[0].message.find("no prefab 'Prefabs/Supports/Soldiers/soldier_type99'"), std::string::npos)
+    EXPECT_NE(lines[0].message.find("no prefab 'Prefabs/Supports/Soldiers/soldier_type99'"),
+              std::string::npos)
         << lines[0].message;
-    EXPECT_NE(lines[1].message.find("no prefab 'Prefabs/Other/NoBar'"), std::string::npos) << lines[1].message;
+    EXPECT_NE(lines[1].message.find("no prefab 'Prefabs/Other/NoBar'"), std::string::npos)
+        << lines[1].message;
     cap.clear();
     EXPECT_FALSE(Assets::resolve("Sounds/none", {".wav", ".ogg"})) << "a lookup is not a load";
     EXPECT_TRUE(cap.lines().empty());
@@ -145,9 +147,12 @@ TEST_F(PrefabLoaderTest, MalformedFilesNameTheFileAndTheJsonPointer) {
         const char* words;
     };
     const Case cases[] = {
-        {R"({"name": "x", "components": [{"type": "NoSuchType"}]})", "/components/0/type", "unknown component type"},
-        {R"({"components": [{"type": "LoaderGun", "bulletCont": 1}]})", "/components/0/bulletCont", "unknown field"},
-        {R"({"components": [{"type": "LoaderGun", "bulletCount": 1.5}]})", "/components/0/bulletCount", "integer"},
+        {R"({"name": "x", "components": [{"type": "NoSuchType"}]})", "/components/0/type",
+         "unknown component type"},
+        {R"({"components": [{"type": "LoaderGun", "bulletCont": 1}]})", "/components/0/bulletCont",
+         "unknown field"},
+        {R"({"components": [{"type": "LoaderGun", "bulletCount": 1.5}]})", "/components/0/bulletCount",
+         "integer"},
         {R"({"components": [{"type": "LoaderGun", "bursts": [1, "a"]}]})", "/components/0/bursts", "[1]"},
         {R"({"children": [{"name": "a"}, {"layer": "nolayer"}]})", "/children/1/layer", "unknown layer"},
         {R"({"tag": "enemy"})", "/tag", "unknown tag"},

@@ -32,7 +32,9 @@ public:
     void OnDestroy() override { g_events.push_back(label + ":OnDestroy"); }
 };
 
-TV_REFLECT(LifeProbe) { r.field("label", &LifeProbe::label); }
+TV_REFLECT(LifeProbe) {
+    r.field("label", &LifeProbe::label);
+}
 
 class LinkProbe : public Behaviour {
     TV_COMPONENT(LinkProbe, Behaviour)
@@ -78,7 +80,8 @@ TEST_F(GameObjectTest, LifecycleRunsInEngineOrderAndSpawnInUpdateStartsNextFrame
 
     g_events.clear();
     world.step(0.02f);
-    EXPECT_EQ(eventsOf("spawned"), (std::vector<std::string>{"Start", "FixedUpdate", "Update", "LateUpdate"}));
+    EXPECT_EQ(eventsOf("spawned"),
+              (std::vector<std::string>{"Start", "FixedUpdate", "Update", "LateUpdate"}));
 
     g_events.clear();
     world.Destroy(&go);
@@ -207,7 +210,8 @@ TEST_F(GameObjectTest, CloneNamesCopiesFieldsAndFollowsInternalReferences) {
     EXPECT_EQ(copy.child(0)->GetComponent<LifeProbe>()->label, "turret");
     auto* copiedLink = copy.GetComponent<LinkProbe>();
     EXPECT_EQ(copiedLink->other.get(), &outside) << "references outside the copied tree stay";
-    EXPECT_EQ(copiedLink->probe.get(), copy.child(0)->GetComponent<LifeProbe>()) << "inside references follow";
+    EXPECT_EQ(copiedLink->probe.get(), copy.child(0)->GetComponent<LifeProbe>())
+        << "inside references follow";
     EXPECT_EQ(world.FindGameObjectsWithTag("left").size(), 2u);
 }
 
@@ -236,7 +240,8 @@ TEST_F(GameObjectTest, TransformsConvertBetweenWorldAndLocal) {
         child.transform().setLocalEulerAngles(c.euler);
         const Vec3 e = child.transform().localEulerAngles();
         const Quat q1 = Transform::quatFromEuler(c.euler), q2 = Transform::quatFromEuler(e);
-        EXPECT_NEAR(std::abs(glm::dot(q1, q2)), 1.0f, 1e-4) << c.euler.x << "," << c.euler.y << "," << c.euler.z;
+        EXPECT_NEAR(std::abs(glm::dot(q1, q2)), 1.0f, 1e-4)
+            << c.euler.x << "," << c.euler.y << "," << c.euler.z;
     }
     child.transform().setLocalEulerAngles({0, 0, -90});
     EXPECT_NEAR(child.transform().localEulerAngles().z, 270, 1e-3) << "angles read back in [0, 360)";
@@ -272,7 +277,8 @@ TEST_F(GameObjectTest, PersistentObjectsSurviveSceneChanges) {
     EXPECT_EQ(world.activeSceneName(), "MainScene");
     EXPECT_TRUE(musicRef);
     EXPECT_FALSE(localRef);
-    EXPECT_EQ(eventsOf("local"), (std::vector<std::string>{"Start", "Update", "LateUpdate", "OnDisable", "OnDestroy"}));
+    EXPECT_EQ(eventsOf("local"),
+              (std::vector<std::string>{"Start", "Update", "LateUpdate", "OnDisable", "OnDestroy"}));
     EXPECT_NE(world.Find("MainScene-object"), nullptr);
 
     auto op = world.LoadSceneAsync("MissionsScene");

@@ -80,9 +80,9 @@ TEST(Window, NoDisplayIsSaidUnlessTheDriverWasAskedFor) {
 #if defined(__linux__)
 TEST(Window, APlainStartWithoutADisplaySaysHowToRunHeadless) {
     test::TempDir dir;
-    const test::RunResult r = test::runCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
-                                               std::string(TV_TEST_BINARY) + " --frames 5 --data-dir " +
-                                               dir.path().string());
+    const test::RunResult r =
+        test::runCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                         std::string(TV_TEST_BINARY) + " --frames 5 --data-dir " + dir.path().string());
     EXPECT_NE(r.code, 0) << r.output;
     EXPECT_NE(r.output.find(kNoDisplayMessage), std::string::npos) << r.output;
 }

@@ -240,7 +240,8 @@ TEST_F(SettingsStoreTest, MistypedValuesAreRecoveredOrDroppedAndTheOriginalKept)
         ASSERT_TRUE(SettingsStore::Save());
         log::Capture again;
         EXPECT_TRUE(SettingsStore::open(d.path(), testTypes));
-        EXPECT_EQ(linesWith(again, "as it was is kept as"), 0) << "written back as read: " << allMessages(again);
+        EXPECT_EQ(linesWith(again, "as it was is kept as"), 0)
+            << "written back as read: " << allMessages(again);
         if (!otherKey && c.level) {
             EXPECT_EQ(SettingsStore::GetInt("ActiveLevel", -1), *c.level);
         }

@@ -17,10 +17,13 @@ TEST(TextCase, CapitalsOfLatinLettersInUtf8) {
         {"ŋōŏőœŕŗřśŝşšţťŧũūŭůűųŵŷ", "ŊŌŎŐŒŔŖŘŚŜŞŠŢŤŦŨŪŬŮŰŲŴŶ"},
         {"źżž", "ŹŻŽ"},
         {"ı İ ĸ ſ", "I İ ĸ S"},
-        {"ÀÉŁŽ", "ÀÉŁŽ"},               // capitals stay
-        {"Ωω Жж €", "Ωω Жж €"},         // other scripts are not in the table
-        {"a\xff" "b\xc3", "A\xff" "B\xc3"},  // malformed bytes pass, the letters around them do not
-        {"\xc1\xa1", "\xc1\xa1"},       // an overlong 'a' is not a letter
+        {"ÀÉŁŽ", "ÀÉŁŽ"},        // capitals stay
+        {"Ωω Жж €", "Ωω Жж €"},  // other scripts are not in the table
+        {"a\xff"
+         "b\xc3",
+         "A\xff"
+         "B\xc3"},                 // malformed bytes pass, the letters around them do not
+        {"\xc1\xa1", "\xc1\xa1"},  // an overlong 'a' is not a letter
     };
     for (auto [in, out] : cases) EXPECT_EQ(ToUpperText(in), out) << in;
 }
