@@ -158,6 +158,18 @@ class FakeGame(unittest.TestCase):
         self.assertIn("5 battles (0 versus)", out)
         self.assertIn("0 failed", out)
 
+    def test_a_soak_stops_starting_battles_at_its_duration(self):
+        with tempfile.TemporaryDirectory() as d:
+            report = os.path.join(d, "report.json")
+            code, _ = run_simulate(["--binary", FAKE, "--levels", "1", "--battles", "200", "--seed", "100",
+                                    "--armies", "1", "--seeds", "200", "-j", "1", "--duration", "0.5",
+                                    "--report", report])
+            self.assertEqual(code, 0)
+            with open(report) as f:
+                played = json.load(f)["battles"]
+            self.assertGreaterEqual(played, 1)
+            self.assertLess(played, 200)
+
     def test_bad_arguments(self):
         for argv in (["--levels", "0"], ["--versus", "2"], ["--binary", "/nonexistent/game"]):
             with self.subTest(argv):
