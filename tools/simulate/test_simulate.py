@@ -9,6 +9,7 @@ import json
 import os
 import signal
 import struct
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -213,6 +214,14 @@ class RealBattles(unittest.TestCase):
                 self.assertGreater(b["battle_time"], 0)
                 self.assertGreater(b["peak_rss_kb"], 1000)
                 self.assertIn(f"--seed {b['seed']}", b["command"])
+                self.assertIn('--data-dir "$(mktemp -d)"', b["command"], "pasted into a shell, it plays again")
+            # The printed command plays the same battle again.
+            first = r["results"][0]
+            subprocess.run(["bash", "-c", first["command"] + " > /dev/null 2>&1"], cwd=d, check=True)
+            with open(os.path.join(d, "events.jsonl")) as f:
+                events, _ = sim.parse_events(f.read())
+            end = next(e for e in events if e["event"] == "end")
+            self.assertEqual((end["result"], end["battle_time"]), (first["result"], first["battle_time"]))
             self.assertIn("level", out)
             width, height, _ = read_png(open(png, "rb").read())
             self.assertGreater(width * height, 0)
