@@ -6,7 +6,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tv::fuzz::useShippedAssets();
     tv::log::Capture quiet;
     try {
-        auto tree = tv::PrefabLoader::buildScene(tv::Assets::parseJson(tv::fuzz::text(data, size), "fuzz"), "fuzz");
+        auto tree =
+            tv::PrefabLoader::buildScene(tv::Assets::parseJson(tv::fuzz::text(data, size), "fuzz"), "fuzz");
     } catch (const tv::DataError&) {
     }
     return 0;
