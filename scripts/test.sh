@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, checks the format, builds and runs every test: a normal build, then an address+undefined
-# sanitizer build. With TV_TIDY=1 it also runs clang-tidy over src/ (scripts/tidy.sh; about 15
+# sanitizer build, then each fuzz target of tools/fuzz for a few seconds (TV_FUZZ_SECONDS, 3). With TV_TIDY=1 it also runs clang-tidy over src/ (scripts/tidy.sh; about 15
 # CPU-minutes, so it is not part of every run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,3 +21,5 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTV_SANITIZE=ON -DTV_BUILD_BE
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+./tools/fuzz/run.sh "${TV_FUZZ_SECONDS:-3}"

@@ -3,12 +3,13 @@
 #include "platform/assets/PrefabLoader.h"
 #include "platform/core/Log.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 namespace tv {
 namespace {
@@ -74,6 +75,10 @@ GameObject* loadPrefab(std::string_view resourcePath, bool strict) {
     }
     if (std::find(s.loading.begin(), s.loading.end(), key) != s.loading.end()) {
         throw DataError(file->string(), "", "the prefab contains itself");
+    }
+    if (s.loading.size() >= Assets::kMaxPrefabNesting) {
+        throw DataError(file->string(), "",
+                        fmt::format("prefabs nested more than {} deep", Assets::kMaxPrefabNesting));
     }
     s.loading.push_back(key);
     try {
@@ -145,14 +150,37 @@ void Assets::reload() {
 }
 
 nlohmann::json Assets::readJson(const std::filesystem::path& file) {
+    // A FIFO would block and /dev/zero never ends: only regular files, and only of a sane size.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) throw DataError(file.string(), "", "not a regular file");
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) throw DataError(file.string(), "", "cannot be read: " + ec.message());
+    if (size > kMaxFileSize)
+        throw DataError(file.string(), "",
+                        fmt::format("{} bytes, more than the {} a data file may have", size, kMaxFileSize));
     std::ifstream in(file, std::ios::binary);
     if (!in) throw DataError(file.string(), "", "cannot be read");
-    std::stringstream buf;
-    buf << in.rdbuf();
+    std::string text(size_t(size), '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    text.resize(size_t(in.gcount()));
+    return parseJson(text, file.string());
+}
+
+nlohmann::json Assets::parseJson(std::string_view text, const std::string& file) {
+    // Stops at the first value nested too deep, before the tree (and its recursive teardown) grows.
+    const nlohmann::json::parser_callback_t limit = [&](int depth, nlohmann::json::parse_event_t event,
+                                                        nlohmann::json&) {
+        if (depth >= kMaxDepth && (event == nlohmann::json::parse_event_t::object_start ||
+                                   event == nlohmann::json::parse_event_t::array_start)) {
+            throw DataError(file, "", fmt::format("nested more than {} deep", kMaxDepth));
+        }
+        return true;
+    };
     try {
-        return nlohmann::json::parse(buf.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        throw DataError(file.string(), "", std::string("not valid JSON: ") + e.what());
+        return nlohmann::json::parse(text, limit);
+    } catch (const nlohmann::json::exception& e) {
+        // parse_error for syntax, out_of_range for a number past a double ("1e400").
+        throw DataError(file, "", std::string("not valid JSON: ") + e.what());
     }
 }
 

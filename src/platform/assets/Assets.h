@@ -4,6 +4,7 @@
 // objects that Instantiate copies.
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
@@ -36,8 +37,17 @@ public:
     // Forgets cached prefabs and rescans the folder (tests that write assets use this).
     static void reload();
 
-    // Parses a JSON file; DataError names the file on a syntax error.
+    // Limits on data files: nothing the game ships comes near them, and past them a damaged or
+    // hostile file would exhaust memory or the stack.
+    static constexpr std::uintmax_t kMaxFileSize = 16u << 20;
+    static constexpr int kMaxDepth = 64;             // arrays and objects inside each other
+    static constexpr size_t kMaxPrefabNesting = 16;  // prefabs instancing prefabs
+
+    // Parses a JSON file: a regular file of at most kMaxFileSize, nested at most kMaxDepth deep.
+    // DataError names the file (and where it can, the place) on any fault.
     static nlohmann::json readJson(const std::filesystem::path& file);
+    // The same for text already read; `file` names it in errors.
+    static nlohmann::json parseJson(std::string_view text, const std::string& file);
 };
 
 }  // namespace tv

@@ -19,6 +19,15 @@ public:
     Builder(std::string file, bool scene) : file_(std::move(file)), scene_(scene) {}
 
     std::unique_ptr<AssetTree> run(const json& j) {
+        try {
+            return build(j);
+        } catch (const json::exception& e) {
+            // Every value is checked before it is read, so this is a fault of ours: still only this file's.
+            fail("", std::string("unreadable value: ") + e.what());
+        }
+    }
+
+    std::unique_ptr<AssetTree> build(const json& j) {
         tree_ = std::make_unique<AssetTree>();
         if (scene_) {
             if (!j.is_object()) fail("", "a scene is an object with \"objects\"");
@@ -91,7 +100,11 @@ private:
         Vec3 v{0, 0, 0};
         for (size_t i = 0; i < j.size(); ++i) {
             if (!j[i].is_number()) fail(pointer + "/" + std::to_string(i), "expected a number");
-            v[int(i)] = j[i].get<float>();
+            try {
+                v[int(i)] = readFloat(j[i]);
+            } catch (const ValueError& e) {
+                fail(pointer + "/" + std::to_string(i), e.what());
+            }
         }
         return v;
     }
@@ -121,6 +134,11 @@ private:
         if (auto it = j.find("scale"); it != j.end()) {
             Vec3 s = vec3(*it, ptr + "/scale");
             if (it->size() == 2) s.z = 1;
+            // A zero scale cannot be undone by a child and makes the transform singular.
+            for (int i = 0; i < 3; ++i) {
+                if (s[i] == 0)
+                    fail(ptr + "/scale/" + std::to_string(i), "a scale of 0 (use \"active\": false to hide)");
+            }
             go.transform().setLocalScale(s);
         }
     }

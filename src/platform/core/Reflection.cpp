@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 #include <unordered_set>
@@ -32,7 +34,11 @@ NameSet& declaredMessages() {
 
 float component(const nlohmann::json& j, size_t i) {
     if (!j[i].is_number()) throw ValueError("expected numbers");
-    return j[i].get<float>();
+    try {
+        return readFloat(j[i]);
+    } catch (const ValueError& e) {
+        throw ValueError("[" + std::to_string(i) + "]: " + e.what());
+    }
 }
 
 int hexDigit(char c) {
@@ -146,13 +152,39 @@ std::string describe(const Value& v) {
         v);
 }
 
+float readFloat(const nlohmann::json& j) {
+    if (!j.is_number()) throw ValueError("expected a number");
+    const double d = j.get<double>();
+    // A float past its range becomes infinity, which the physics and the renderer cannot take.
+    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max()))
+        throw ValueError(fmt::format("{} is out of range (at most ±{:g})", j.dump(),
+                                     double(std::numeric_limits<float>::max())));
+    return float(d);
+}
+
 template <class T>
 void readNumber(T& v, const nlohmann::json& j) {
     if (!j.is_number()) throw ValueError("expected a number");
     if constexpr (std::is_integral_v<T>) {
         if (!j.is_number_integer()) throw ValueError("expected an integer");
+        constexpr auto lo = int64_t(std::numeric_limits<T>::min());
+        constexpr auto hi = uint64_t(std::numeric_limits<T>::max());
+        const bool fits =
+            j.is_number_unsigned()
+                ? j.get<uint64_t>() <= hi
+                : j.get<int64_t>() >= lo && (j.get<int64_t>() < 0 || uint64_t(j.get<int64_t>()) <= hi);
+        if (!fits)
+            throw ValueError(fmt::format("{} is out of range ({} to {})", j.dump(),
+                                         int64_t(std::numeric_limits<T>::min()),
+                                         uint64_t(std::numeric_limits<T>::max())));
+        v = j.get<T>();
+    } else if constexpr (std::is_same_v<T, float>) {
+        v = readFloat(j);
+    } else {
+        const double d = j.get<double>();
+        if (!std::isfinite(d)) throw ValueError("expected a finite number");
+        v = T(d);
     }
-    v = j.get<T>();
 }
 
 template void readNumber(char&, const nlohmann::json&);
@@ -170,8 +202,9 @@ template void readNumber(float&, const nlohmann::json&);
 template void readNumber(double&, const nlohmann::json&);
 
 int readEnumValue(const nlohmann::json& j) {
-    if (!j.is_number_integer()) throw ValueError("expected an integer");
-    return j.get<int>();
+    int v = 0;
+    readNumber(v, j);
+    return v;
 }
 
 size_t readArraySize(const nlohmann::json& j) {
@@ -185,7 +218,8 @@ const nlohmann::json& arrayElement(const nlohmann::json& j, size_t i) {
 
 int readEnumName(const nlohmann::json& j, const char* const* names, size_t count) {
     if (j.is_number_integer()) {
-        const int i = j.get<int>();
+        int i = 0;
+        readNumber(i, j);
         if (i < 0 || i >= int(count)) throw ValueError("no such value: " + std::to_string(i));
         return i;
     }

@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tv {
@@ -150,7 +151,10 @@ std::string describe(const Value& v);
 template <class T, class Enable = void>
 struct FieldTraits;
 
-// Defined for every arithmetic type but bool.
+// A float read from data: a number within the float's range (ValueError otherwise: infinity or
+// NaN in a position or a speed would reach the physics).
+float readFloat(const nlohmann::json& j);
+// Defined for every arithmetic type but bool; integers must fit the type.
 template <class T>
 void readNumber(T& v, const nlohmann::json& j);
 int readEnumValue(const nlohmann::json& j);
@@ -248,10 +252,19 @@ public:
 
     template <class M>
     Reflector& field(const char* name, M T::*member) {
+        return field(name, member, [](const M&) -> const char* { return nullptr; });
+    }
+    // A field whose value read from data must pass `check`: null when it is fine, else the problem
+    // ("must be above 0").
+    template <class M, class Check>
+    Reflector& field(const char* name, M T::*member, Check check) {
         FieldInfo f;
         f.name = name;
-        f.read = [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
-            FieldTraits<M>::read(static_cast<T&>(c).*member, j, ctx);
+        f.read = [member, check](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+            M value = static_cast<T&>(c).*member;
+            FieldTraits<M>::read(value, j, ctx);
+            if (const char* problem = check(std::as_const(value))) throw ValueError(problem);
+            static_cast<T&>(c).*member = std::move(value);
         };
         f.copy = [member](Component& dst, const Component& src) {
             static_cast<T&>(dst).*member = static_cast<const T&>(src).*member;

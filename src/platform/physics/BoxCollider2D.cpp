@@ -5,7 +5,8 @@
 namespace tv {
 
 TV_REFLECT_PRIVATE(BoxCollider2D) {
-    r.field("size", &BoxCollider2D::size_);
+    r.field("size", &BoxCollider2D::size_,
+            [](Vec2 s) { return s.x > 0 && s.y > 0 ? nullptr : "a box's width and height must be above 0"; });
 }
 
 void BoxCollider2D::setSize(Vec2 size) {

@@ -5,7 +5,8 @@
 namespace tv {
 
 TV_REFLECT_PRIVATE(CircleCollider2D) {
-    r.field("radius", &CircleCollider2D::radius_);
+    r.field("radius", &CircleCollider2D::radius_,
+            [](float r) { return r > 0 ? nullptr : "a circle's radius must be above 0"; });
 }
 
 void CircleCollider2D::setRadius(float radius) {

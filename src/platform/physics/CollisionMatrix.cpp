@@ -53,7 +53,11 @@ Vec2 CollisionMatrix::gravityFromJson(const nlohmann::json& physics, const std::
     if (it == physics.end()) return standard;
     if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
         throw DataError(file, "/physics/gravity", "expected [x, y]");
-    return {(*it)[0].get<float>(), (*it)[1].get<float>()};
+    try {
+        return {readFloat((*it)[0]), readFloat((*it)[1])};
+    } catch (const ValueError& e) {
+        throw DataError(file, "/physics/gravity", e.what());
+    }
 }
 
 }  // namespace tv

@@ -45,8 +45,11 @@ void readFloats(T& v, const nlohmann::json& j,
     for (auto it = j.begin(); it != j.end(); ++it) {
         auto k = std::find_if(keys.begin(), keys.end(), [&](const auto& p) { return it.key() == p.first; });
         if (k == keys.end()) throw ValueError("unknown key '" + it.key() + "'");
-        if (!it->is_number()) throw ValueError(it.key() + ": expected a number");
-        v.*(k->second) = it->template get<float>();
+        try {
+            v.*(k->second) = readFloat(*it);
+        } catch (const ValueError& e) {
+            throw ValueError(it.key() + ": " + e.what());
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/assets/Assets.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/JsonPointer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/render/SpriteRenderer.h"
@@ -50,7 +51,16 @@ public:
         for (const auto& n : j) {
             if (!n.is_number()) fail(ptr, "expected numbers");
         }
-        return {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : defaultZ, 0};
+        return {number(j[0], ptr + "/0"), number(j[1], ptr + "/1"),
+                j.size() == 3 ? number(j[2], ptr + "/2") : defaultZ, 0};
+    }
+
+    float number(const json& j, const std::string& ptr) const {
+        try {
+            return readFloat(j);
+        } catch (const ValueError& e) {
+            fail(ptr, e.what());
+        }
     }
 
     void key(AnimTrack& t, const json& value, const std::string& ptr) {
@@ -63,7 +73,7 @@ public:
                 break;
             case AnimProperty::Rotation:
                 if (value.is_number()) {
-                    t.values.push_back({0, 0, value.get<float>(), 0});
+                    t.values.push_back({0, 0, number(value, ptr), 0});
                 } else {
                     t.values.push_back(vector(value, ptr, 0));
                     t.fullRotation = true;
@@ -111,11 +121,12 @@ public:
             }
             const auto p = std::find_if(std::begin(kProperties), std::end(kProperties),
                                         [&](const Property& q) { return it.key() == q.key; });
-            if (p == std::end(kProperties)) fail(ptr + "/" + it.key(), "unknown key '" + it.key() + "'");
-            if (keys) fail(ptr + "/" + it.key(), "a track animates one property");
+            if (p == std::end(kProperties))
+                fail(ptr + "/" + jsonPointerToken(it.key()), "unknown key '" + it.key() + "'");
+            if (keys) fail(ptr + "/" + jsonPointerToken(it.key()), "a track animates one property");
             t.property = p->property;
             keys = &*it;
-            keysPtr = ptr + "/" + it.key();
+            keysPtr = ptr + "/" + jsonPointerToken(it.key());
         }
         if (!keys) fail(ptr, "a track needs one of position, rotation, scale, sprite, color, active, event");
         if (!keys->is_array() || keys->empty()) fail(keysPtr, "expected [[time, value], ...]");
@@ -123,7 +134,7 @@ public:
             const std::string kp = keysPtr + "/" + std::to_string(i);
             const json& k = (*keys)[i];
             if (!k.is_array() || k.size() != 2 || !k[0].is_number()) fail(kp, "expected [time, value]");
-            const float time = k[0].get<float>();
+            const float time = number(k[0], kp + "/0");
             if (time < 0 || (!t.times.empty() && time < t.times.back()))
                 fail(kp + "/0", "key times must ascend from 0");
             t.times.push_back(time);
@@ -137,13 +148,14 @@ public:
         AnimClip c;
         bool haveLength = false;
         for (auto it = j.begin(); it != j.end(); ++it) {
-            const std::string p = ptr + "/" + it.key();
+            const std::string p = ptr + "/" + jsonPointerToken(it.key());
             if (it.key() == "name" && it->is_string()) {
                 c.name = it->get<std::string>();
             } else if (it.key() == "loop" && it->is_boolean()) {
                 c.loop = it->get<bool>();
-            } else if (it.key() == "length" && it->is_number() && it->get<float>() >= 0) {
-                c.length = it->get<float>();
+            } else if (it.key() == "length" && it->is_number()) {
+                c.length = number(*it, p);
+                if (c.length < 0) fail(p, "a clip's length cannot be negative");
                 haveLength = true;
             } else if (it.key() == "next" && it->is_string()) {
                 c.next = it->get<std::string>();
@@ -213,12 +225,14 @@ const AnimClip* AnimatorController::clipForTrigger(std::string_view trigger) con
     return find(trigger);
 }
 
-std::shared_ptr<const AnimatorController> AnimatorController::parse(const json& j, const std::string& file) {
+namespace {
+
+std::shared_ptr<const AnimatorController> parseClips(const json& j, const std::string& file) {
     ClipParser p(file);
     if (!j.is_object()) p.fail("", "expected an object with clips");
     auto c = std::make_shared<AnimatorController>();
     for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string ptr = "/" + it.key();
+        const std::string ptr = "/" + jsonPointerToken(it.key());
         if (it.key() == "default" && it->is_string()) {
             c->defaultClip = it->get<std::string>();
         } else if (it.key() == "clips" && it->is_array()) {
@@ -226,7 +240,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::parse(const json& 
                 c->clips.push_back(p.clip((*it)[i], ptr + "/" + std::to_string(i)));
         } else if (it.key() == "triggers" && it->is_object()) {
             for (auto t = it->begin(); t != it->end(); ++t) {
-                if (!t->is_string()) p.fail(ptr + "/" + t.key(), "expected a clip's name");
+                if (!t->is_string()) p.fail(ptr + "/" + jsonPointerToken(t.key()), "expected a clip's name");
                 c->triggers[t.key()] = t->get<std::string>();
             }
         } else if (it.key() != "_comment") {
@@ -236,7 +250,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::parse(const json& 
     if (!c->defaultClip.empty() && !c->find(c->defaultClip))
         p.fail("/default", "no clip '" + c->defaultClip + "'");
     for (const auto& [trigger, clip] : c->triggers) {
-        if (!c->find(clip)) p.fail("/triggers/" + trigger, "no clip '" + clip + "'");
+        if (!c->find(clip)) p.fail("/triggers/" + jsonPointerToken(trigger), "no clip '" + clip + "'");
     }
     for (size_t i = 0; i < c->clips.size(); ++i) {
         const std::string& next = c->clips[i].next;
@@ -244,6 +258,16 @@ std::shared_ptr<const AnimatorController> AnimatorController::parse(const json& 
             p.fail("/clips/" + std::to_string(i) + "/next", "no clip '" + next + "'");
     }
     return c;
+}
+
+}  // namespace
+
+std::shared_ptr<const AnimatorController> AnimatorController::parse(const json& j, const std::string& file) {
+    try {
+        return parseClips(j, file);
+    } catch (const json::exception& e) {
+        throw DataError(file, "", std::string("unreadable value: ") + e.what());
+    }
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::load(std::string_view resourcePath) {

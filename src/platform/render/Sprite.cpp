@@ -32,29 +32,6 @@ SDL_Surface* rasterise(const std::string& file, bool vector, int w, int h) {
     return toRgba(s);
 }
 
-void readMeta(Sprite& s, const std::filesystem::path& metaFile) {
-    std::error_code ec;
-    if (!std::filesystem::exists(metaFile, ec)) return;
-    const nlohmann::json j = Assets::readJson(metaFile);
-    const auto bad = [&](const char* what) { throw DataError(metaFile.string(), what, "bad value"); };
-    if (auto it = j.find("pixelsPerUnit"); it != j.end()) {
-        if (!it->is_number() || it->get<float>() <= 0) bad("/pixelsPerUnit");
-        s.pixelsPerUnit = it->get<float>();
-    }
-    if (auto it = j.find("pivot"); it != j.end()) {
-        if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
-            bad("/pivot");
-        s.pivot = {(*it)[0].get<float>(), (*it)[1].get<float>()};
-    }
-    if (auto it = j.find("border"); it != j.end()) {
-        if (!it->is_array() || it->size() != 4) bad("/border");
-        for (int i = 0; i < 4; ++i) {
-            if (!(*it)[i].is_number() || (*it)[i].get<float>() < 0) bad("/border");
-            s.border[i] = (*it)[i].get<float>();
-        }
-    }
-}
-
 struct Cache {
     std::mutex mutex;
     std::unordered_map<std::string, SpriteRef> sprites;  // by lower-case resource path; null when absent
@@ -160,7 +137,8 @@ SpriteRef Sprites::load(std::string_view resourcePath) {
         auto meta = *file;
         meta.replace_extension(".meta.json");
         try {
-            readMeta(*s, meta);
+            std::error_code ec;
+            if (std::filesystem::exists(meta, ec)) readMeta(*s, Assets::readJson(meta), meta.string());
         } catch (const DataError& e) {
             log::error("render", "{}", e.what());
         }
@@ -176,6 +154,37 @@ SpriteRef Sprites::load(std::string_view resourcePath) {
     }
     std::lock_guard lock(c.mutex);
     return c.sprites.emplace(key, result).first->second;
+}
+
+void Sprites::readMeta(Sprite& s, const nlohmann::json& j, const std::string& file) {
+    const auto number = [&](const nlohmann::json& v, const std::string& ptr) {
+        try {
+            return readFloat(v);
+        } catch (const ValueError& e) {
+            throw DataError(file, ptr, e.what());
+        }
+    };
+    if (!j.is_object()) throw DataError(file, "", "expected an object");
+    if (auto it = j.find("pixelsPerUnit"); it != j.end()) {
+        if (!it->is_number()) throw DataError(file, "/pixelsPerUnit", "expected a number");
+        const float ppu = number(*it, "/pixelsPerUnit");
+        if (!(ppu > 0)) throw DataError(file, "/pixelsPerUnit", "must be above 0");
+        s.pixelsPerUnit = ppu;
+    }
+    if (auto it = j.find("pivot"); it != j.end()) {
+        if (!it->is_array() || it->size() != 2) throw DataError(file, "/pivot", "expected [x, y]");
+        s.pivot = {number((*it)[0], "/pivot/0"), number((*it)[1], "/pivot/1")};
+    }
+    if (auto it = j.find("border"); it != j.end()) {
+        if (!it->is_array() || it->size() != 4)
+            throw DataError(file, "/border", "expected [left, bottom, right, top]");
+        for (size_t i = 0; i < 4; ++i) {
+            const std::string ptr = "/border/" + std::to_string(i);
+            const float b = number((*it)[i], ptr);
+            if (b < 0) throw DataError(file, ptr, "cannot be negative");
+            s.border[int(i)] = b;
+        }
+    }
 }
 
 void Sprites::clear() {

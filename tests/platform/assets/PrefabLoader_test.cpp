@@ -6,6 +6,9 @@
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 namespace tv {
 namespace {
@@ -142,10 +145,12 @@ TEST_F(PrefabLoaderTest, AnAbsentPrefabIsNoneAndNamedOnceInTheLog) {
 
 TEST_F(PrefabLoaderTest, MalformedFilesNameTheFileAndTheJsonPointer) {
     struct Case {
-        const char* content;
+        std::string content;
         const char* pointer;
         const char* words;
     };
+    std::string deep = R"({"name": "x"})";
+    for (int i = 0; i < 2000; ++i) deep = R"({"children": [)" + deep + "]}";
     const Case cases[] = {
         {R"({"name": "x", "components": [{"type": "NoSuchType"}]})", "/components/0/type",
          "unknown component type"},
@@ -162,9 +167,28 @@ TEST_F(PrefabLoaderTest, MalformedFilesNameTheFileAndTheJsonPointer) {
         {R"({"children": [{"prefab": "Prefabs/Missing"}]})", "/children/0/prefab", "no prefab"},
         {R"({"colour": 1})", "/colour", "unknown key"},
         {R"({"name": "x",)", "", "not valid JSON"},
+        {R"({"name": "x", "position": [1e400, 0]})", "", "not valid JSON"},
+        {R"({"position": [1e39, 0]})", "/position/0", "out of range"},
+        {R"({"components": [{"type": "LoaderGun", "fireRate": 1e39}]})", "/components/0/fireRate",
+         "out of range"},
+        {R"({"components": [{"type": "LoaderGun", "fireRate": -1e39}]})", "/components/0/fireRate",
+         "out of range"},
+        {R"({"components": [{"type": "LoaderGun", "muzzle": [0, 1e39]}]})", "/components/0/muzzle", "[1]"},
+        {R"({"components": [{"type": "LoaderGun", "bulletCount": 3000000000}]})", "/components/0/bulletCount",
+         "out of range"},
+        {R"({"components": [{"type": "LoaderGun", "bursts": [1, -9223372036854775808]}]})",
+         "/components/0/bursts", "out of range"},
+        {R"({"scale": [1, 0]})", "/scale/1", "scale of 0"},
+        {R"({"children": [{"scale": [0, 1, 1]}]})", "/children/0/scale/0", "scale of 0"},
+        {R"({"components": [{"type": "BoxCollider2D", "size": [0, 1]}]})", "/components/0/size", "above 0"},
+        {R"({"components": [{"type": "BoxCollider2D", "size": [2, -1]}]})", "/components/0/size", "above 0"},
+        {R"({"components": [{"type": "CircleCollider2D", "radius": 0}]})", "/components/0/radius", "above 0"},
+        {R"({"components": [{"type": "Rigidbody2D", "gravityScale": 1e39}]})", "/components/0/gravityScale",
+         "out of range"},
+        {deep, "", "nested more than 64 deep"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.content);
+        SCOPED_TRACE(c.content.substr(0, 200));
         dir.write("Prefabs/Broken/bad.prefab.json", c.content);
         Assets::reload();
         try {
@@ -194,6 +218,52 @@ TEST_F(PrefabLoaderTest, AnErrorInsideANestedPrefabNamesTheInnerFile) {
         const std::string what = e.what();
         EXPECT_NE(what.find("Inner.prefab.json: /components/0/fireRate"), std::string::npos) << what;
     }
+}
+
+TEST_F(PrefabLoaderTest, OnlyRegularFilesOfASaneSizeAreRead) {
+    const auto base = dir.path() / "Prefabs" / "Odd";
+    std::filesystem::create_directories(base / "folder.prefab.json");
+    ASSERT_EQ(mkfifo((base / "fifo.prefab.json").c_str(), 0600), 0);
+    dir.write("Prefabs/Odd/huge.prefab.json", "");
+    std::filesystem::resize_file(base / "huge.prefab.json", Assets::kMaxFileSize + 1);
+    struct Case {
+        const char* file;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"folder.prefab.json", "not a regular file"},
+        {"fifo.prefab.json", "not a regular file"},
+        {"huge.prefab.json", "more than the 16777216"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        try {
+            Assets::readJson(base / c.file);
+            ADD_FAILURE() << "read";
+        } catch (const DataError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.words), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(PrefabLoaderTest, PrefabsInstancingPrefabsStopAtTheNestingLimit) {
+    const size_t levels = Assets::kMaxPrefabNesting + 4;
+    for (size_t i = 0; i < levels; ++i) {
+        dir.write("Prefabs/Chain/p" + std::to_string(i) + ".prefab.json",
+                  i + 1 == levels
+                      ? std::string(R"({"name": "last"})")
+                      : R"({"children": [{"prefab": "Prefabs/Chain/p)" + std::to_string(i + 1) + R"("}]})");
+    }
+    Assets::reload();
+    try {
+        Assets::LoadPrefabStrict("Prefabs/Chain/p0");
+        ADD_FAILURE() << "accepted";
+    } catch (const DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("prefabs nested more than 16 deep"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_NE(Assets::LoadPrefabStrict("Prefabs/Chain/p" + std::to_string(levels - 8)), nullptr)
+        << "a chain within the limit loads";
 }
 
 }  // namespace

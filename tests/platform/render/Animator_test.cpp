@@ -187,6 +187,12 @@ TEST_F(AnimatorTest, MalformedControllersNameTheFileAndThePlace) {
         {R"({"triggers": {"Go": "B"}, "clips": [{"name": "A"}]})", "/triggers/Go"},
         {R"({"clips": [{"name": "A", "next": "Z"}]})", "/clips/0/next"},
         {R"({"clips": [{"loop": true}]})", "/clips/0/name"},
+        {R"({"clips": [{"name": "A", "tracks": [{"position": [[0, [1e39, 0]]]}]}]})",
+         "/clips/0/tracks/0/position/0/1/0"},
+        {R"({"clips": [{"name": "A", "tracks": [{"rotation": [[1e300, 5]]}]}]})",
+         "/clips/0/tracks/0/rotation/0/0"},
+        {R"({"clips": [{"name": "A", "length": -1e39}]})", "/clips/0/length"},
+        {R"({"clips": [{"name": "A", "a/b": 1}]})", "/clips/0/a~1b"},
     };
     for (const Case& c : cases) {
         try {

@@ -107,6 +107,32 @@ TEST(Sprites, BadMetadataIsReportedAndDefaultsKept) {
     EXPECT_EQ(s->pixelsPerUnit, 100);
 }
 
+TEST(Sprites, MetadataOutOfRangeNamesTheFileAndThePlace) {
+    struct Case {
+        const char* json;
+        const char* pointer;
+    };
+    const Case cases[] = {
+        {R"({"pixelsPerUnit": 1e39})", "/pixelsPerUnit"},
+        {R"({"pixelsPerUnit": 0})", "/pixelsPerUnit"},
+        {R"({"pivot": [0.5, 1e39]})", "/pivot/1"},
+        {R"({"pivot": [0.5, "x"]})", "/pivot/1"},
+        {R"({"border": [1, 2, -3, 4]})", "/border/2"},
+        {R"({"border": [1, 2, 3]})", "/border"},
+        {R"([1])", ""},
+    };
+    for (const Case& c : cases) {
+        Sprite s;
+        try {
+            Sprites::readMeta(s, nlohmann::json::parse(c.json), "odd.meta.json");
+            ADD_FAILURE() << c.json;
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.pointer(), c.pointer) << e.what();
+            EXPECT_EQ(e.file(), "odd.meta.json");
+        }
+    }
+}
+
 TEST(Sprites, FromPixelsMakesASpriteInCode) {
     // Rows padded past the picture's width: the sprite copies the pixels, not the padding.
     constexpr int w = 16, h = 8, pitch = w * 4 + 8;
