@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, checks the format, builds and runs every test: a normal build, then an address+undefined
-# sanitizer build, then each fuzz target of tools/fuzz for a few seconds (TV_FUZZ_SECONDS, 3). With TV_TIDY=1 it also runs clang-tidy over src/ (scripts/tidy.sh; about 15
-# CPU-minutes, so it is not part of every run).
+# sanitizer build, then each fuzz target of tools/fuzz for a few seconds (TV_FUZZ_SECONDS, 3).
+# With TV_TIDY=1 it also runs clang-tidy over src/ (scripts/tidy.sh; about 17 CPU-minutes, so it is
+# not part of every run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
