@@ -28,6 +28,7 @@ struct Store {
     std::map<std::string, std::unique_ptr<AssetTree>> prefabs;
     std::vector<std::string> loading;  // prefabs being built, to catch a prefab that contains itself
     std::set<std::string> missing;     // reported once each: units ask for theirs every spawn
+    std::set<std::string> broken;      // failed to build; reported once, not parsed again
 };
 
 Store& store() {
@@ -66,6 +67,7 @@ GameObject* loadPrefab(std::string_view resourcePath, bool strict) {
     Store& s = store();
     const std::string key = lower(resourcePath);
     if (auto it = s.prefabs.find(key); it != s.prefabs.end()) return it->second->roots.front();
+    if (!strict && s.broken.contains(key)) return nullptr;
     auto file = Assets::resolve(resourcePath, {".prefab.json"});
     if (!file) {
         if (!strict && s.missing.insert(key).second) {
@@ -90,6 +92,7 @@ GameObject* loadPrefab(std::string_view resourcePath, bool strict) {
     } catch (const DataError& e) {
         s.loading.pop_back();
         if (strict || !s.loading.empty()) throw;
+        s.broken.insert(key);
         log::error("assets", "{}", e.what());
         return nullptr;
     }
@@ -147,6 +150,7 @@ void Assets::reload() {
     s.files.clear();
     s.prefabs.clear();
     s.missing.clear();
+    s.broken.clear();
 }
 
 nlohmann::json Assets::readJson(const std::filesystem::path& file) {

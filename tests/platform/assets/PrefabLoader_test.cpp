@@ -143,6 +143,23 @@ TEST_F(PrefabLoaderTest, AnAbsentPrefabIsNoneAndNamedOnceInTheLog) {
     EXPECT_TRUE(cap.lines().empty());
 }
 
+// A damaged unit asset must not flood the log at every spawn either: named once, then skipped.
+TEST_F(PrefabLoaderTest, ADamagedPrefabIsNoneAndNamedOnceInTheLog) {
+    dir.write("Prefabs/Broken/half.prefab.json", R"({"name": "half", "components": [)");
+    Assets::reload();
+    log::Capture cap;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Assets::LoadPrefab("Prefabs/Broken/half"), nullptr);
+    const auto lines = cap.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, log::Level::Error);
+    EXPECT_NE(lines[0].message.find("half.prefab.json"), std::string::npos) << lines[0].message;
+    EXPECT_THROW(Assets::LoadPrefabStrict("Prefabs/Broken/half"), DataError)
+        << "a strict load still says why";
+    dir.write("Prefabs/Broken/half.prefab.json", R"({"name": "half"})");
+    Assets::reload();
+    EXPECT_NE(Assets::LoadPrefab("Prefabs/Broken/half"), nullptr) << "a mended file loads after a reload";
+}
+
 TEST_F(PrefabLoaderTest, MalformedFilesNameTheFileAndTheJsonPointer) {
     struct Case {
         std::string content;
