@@ -51,9 +51,9 @@ struct BurnRow {
 };
 
 constexpr BurnRow kBurnRows[] = {
-    {"panzer_type1", {-1.2f, 1}},     {"panzer_type2", {-1, 1}},        {"panzer_type4", {-0.9f, 0.85f}},
-    {"panzer_type5", {-1.1f, 0.75f}}, {"tank_type1", {-1.1f, 0.65f}},   {"tank_type2", {-0.86f, 0.49f}},
-    {"tank_type3", {-0.75f, 0.58f}},  {"tank_type4", {-0.8f, 0.4f}},    {"tank_type5", {-0.8f, 0.5f}},
+    {"panzer_type1", {-1.2f, 1}},     {"panzer_type2", {-1, 1}},      {"panzer_type4", {-0.9f, 0.85f}},
+    {"panzer_type5", {-1.1f, 0.75f}}, {"tank_type1", {-1.1f, 0.65f}}, {"tank_type2", {-0.86f, 0.49f}},
+    {"tank_type3", {-0.75f, 0.58f}},  {"tank_type4", {-0.8f, 0.4f}},  {"tank_type5", {-0.8f, 0.5f}},
 };
 
 void reverseDrive(GameObject& unit) {

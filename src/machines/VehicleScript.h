@@ -18,7 +18,7 @@ class VehicleScript : public Behaviour {
     TV_COMPONENT(VehicleScript, Behaviour)
 
 public:
-    static constexpr float kLifetime = 60;     // seconds, whatever happens meanwhile
+    static constexpr float kLifetime = 60;      // seconds, whatever happens meanwhile
     static constexpr float kUnloadGap = 0.66f;  // seconds between two squads of a series
     static constexpr float kBulletDamage = 10;
 

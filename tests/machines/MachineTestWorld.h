@@ -77,7 +77,8 @@ protected:
 
     static std::vector<float> motorSpeeds(const GameObject& m) {
         std::vector<float> out;
-        for (WheelJoint2D* j : m.GetComponentsInChildren<WheelJoint2D>(true)) out.push_back(j->motor().motorSpeed);
+        for (WheelJoint2D* j : m.GetComponentsInChildren<WheelJoint2D>(true))
+            out.push_back(j->motor().motorSpeed);
         return out;
     }
     // True when every wheel motor runs at `speed` (and there is at least one).
