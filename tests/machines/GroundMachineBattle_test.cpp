@@ -52,7 +52,8 @@ std::map<std::string, Life> battle(const std::vector<std::string>& items, double
     SettingsStore::SetInt("ActiveLevel", 12);
     SettingsStore::SetInt("LastLevel", 12);
     SettingsStore::SetString("PlayerFlag", "Turkey");
-    for (size_t i = 0; i < items.size(); ++i) SettingsStore::SetString("Slot" + std::to_string(i + 1), items[i]);
+    for (size_t i = 0; i < items.size(); ++i)
+        SettingsStore::SetString("Slot" + std::to_string(i + 1), items[i]);
     Random::seed(17);
     EventLog::openInMemory();
 
