@@ -21,9 +21,10 @@ std::vector<nlohmann::json> playToTheEnd(int level, int seed, const std::vector<
     const auto log = dir.path() / "events.jsonl";
     const std::string lv = std::to_string(level);
     std::string cmd = std::string("SDL_AUDIODRIVER=dummy '") + TV_TEST_BINARY +
-                      "' --headless --autoplay --seconds 900 --seed " + std::to_string(seed) + " --data-dir '" +
-                      dir.path().string() + "' --events '" + log.string() + "' --set PlayerFlag=Turkey" +
-                      " --set ActiveLevel=" + lv + " --set LastLevel=" + lv + " --set MissionNo=" + lv;
+                      "' --headless --autoplay --seconds 900 --seed " + std::to_string(seed) +
+                      " --data-dir '" + dir.path().string() + "' --events '" + log.string() +
+                      "' --set PlayerFlag=Turkey" + " --set ActiveLevel=" + lv + " --set LastLevel=" + lv +
+                      " --set MissionNo=" + lv;
     for (size_t i = 0; i < slots.size(); ++i) cmd += " --set Slot" + std::to_string(i + 1) + "=" + slots[i];
     cmd += " > '" + (dir.path() / "out.txt").string() + "' 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
@@ -43,9 +44,9 @@ const std::map<int, std::string> kKindNames = {{2, "vehicle"}, {4, "panzer"}, {5
 
 struct LevelCase {
     int level;
-    int seed;                    // a battle long enough for the chains to draw what is expected
-    std::set<int> expected;      // kind codes that must appear
-    std::set<int> repertoire;    // kind codes the level may field at all (of those named above)
+    int seed;                  // a battle long enough for the chains to draw what is expected
+    std::set<int> expected;    // kind codes that must appear
+    std::set<int> repertoire;  // kind codes the level may field at all (of those named above)
 };
 
 TEST(CampaignMachines, TheEnemyFieldsItsGroundMachinesOnTheChainsOfItsLevel) {
@@ -61,7 +62,7 @@ TEST(CampaignMachines, TheEnemyFieldsItsGroundMachinesOnTheChainsOfItsLevel) {
         const auto events = playToTheEnd(c.level, c.seed, army);
         ASSERT_FALSE(events.empty());
         int ends = 0;
-        std::map<std::string, float> spawnX;  // the enemy machines by kind: where they came
+        std::map<std::string, float> spawnX;   // the enemy machines by kind: where they came
         std::map<std::string, float> nearest;  // and the least x any of them was later seen at
         for (const auto& e : events) {
             ends += e["event"] == "end";
