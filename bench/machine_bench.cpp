@@ -8,6 +8,8 @@
 #include "app/AutoPlayer.h"
 #include "battle/GameManager.h"
 #include "combat/HealthBarScript.h"
+#include "machines/TankScript.h"
+#include "machines/VehicleScript.h"
 #include "platform/assets/Assets.h"
 #include "platform/assets/SceneFiles.h"
 #include "platform/core/Application.h"
@@ -17,8 +19,6 @@
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/store/SettingsStore.h"
-#include "machines/TankScript.h"
-#include "machines/VehicleScript.h"
 #include "production/CreateManagerScript.h"
 
 #include <benchmark/benchmark.h>
@@ -125,7 +125,8 @@ BENCHMARK(BM_MachineFrame)->Arg(0)->Arg(60)->Arg(120)->Iterations(300)->Unit(ben
 void BM_Level100Battle(benchmark::State& state) {
     for (auto _ : state) {
         Battle b(100, true,
-                 {"Soldier_Type1", "Soldier_Type2", "Soldier_Type3", "Vehicle_Type1", "Tank_Type1", "Panzer_Type2"});
+                 {"Soldier_Type1", "Soldier_Type2", "Soldier_Type3", "Vehicle_Type1", "Tank_Type1",
+                  "Panzer_Type2"});
         const auto start = std::chrono::steady_clock::now();
         const double t0 = b.world->clock().time;
         while (!(tv::GameManager::instance && tv::GameManager::instance->gameOver) &&

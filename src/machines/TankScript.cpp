@@ -200,10 +200,10 @@ void TankScript::aim(GameObject* pivot, Vec3& direction, float& angle, float con
     direction = isLeft ? targetPosition - p : p - targetPosition;
     angle = AngleToAxis(direction);
     if (angle > cone) return;  // outside the cone the pivot stays where it last pointed
+    // A right tank's direction points away from its target; its guns are turned round about y,
+    // so what they fire leaves towards the target.
     const float degrees = glm::degrees(std::atan2(direction.y, direction.x));
-    // The mirrored hull mirrors its children's turn as well; the world turn is taken in the
-    // hull's own frame so that the barrel points at the target on both sides.
-    pivot->transform().setLocalEulerAngles({0, 0, isLeft ? degrees : -degrees});
+    pivot->transform().setRotation(Transform::quatFromEuler({0, 0, degrees}));
 }
 
 void TankScript::Update() {

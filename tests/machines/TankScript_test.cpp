@@ -108,6 +108,25 @@ TEST_F(TankTest, ATargetTenDegreesOffTurnsTheSecondGunOnly) {
     EXPECT_NEAR(second->transform().localEulerAngles().z, 10, 0.01);
 }
 
+// The enemy's guns are turned round about y: what its second gun fires leaves towards a target
+// up to its left, not mirrored away from it.
+TEST_F(TankTest, AnEnemysSecondGunFiresTowardsItsTarget) {
+    GameObject& t = machine("tank_type1", false, {0, 0});
+    pin(t);
+    frames(1);
+    const Vec3 p2 = t.find("Pivot2")->transform().position();
+    const float dx = 12;
+    const float dy = dx * std::tan(glm::radians(12.0f));
+    front(Side::Left, {p2.x - dx, p2.y + dy - TankScript::kAimRaise});
+    seconds(1.05);
+    EXPECT_NEAR(script(t).angleSilah2, 12, 0.01);
+    GameObject* gun = t.find("Pivot2/Silah/Gun");
+    ASSERT_NE(gun, nullptr);
+    const Vec3 out = gun->transform().right();
+    EXPECT_LT(out.x, -0.9f);
+    EXPECT_NEAR(out.y, std::sin(glm::radians(12.0f)), 0.02) << "up towards the target";
+}
+
 TEST_F(TankTest, AHaltedTankStillFiresAndStaysHalted) {
     GameObject& t = machine("panzer_type2", true, {0, 0});
     frames(1);
