@@ -228,6 +228,8 @@ void TankScript::Die() {
     CancelInvoke("CheckEnemy");
     StopCar();
     hideCrew(gameObject());
+    // A wreck's turret no longer follows anyone.
+    enem.reset();
 }
 
 Vec3 TankScript::GetBurnPos() const {
