@@ -76,6 +76,13 @@ TEST(CampaignMachines, TheEnemyFieldsItsGroundMachinesOnTheChainsOfItsLevel) {
             }
         }
         EXPECT_EQ(ends, 1) << "played to its end";
+        // The stand-in deploys the army's machines through their slots, as it does its squads.
+        for (const char* mine : {"vehicle_type1(Clone)", "tank_type1(Clone)"}) {
+            int spawned = 0;
+            for (const auto& e : events)
+                spawned += e["event"] == "spawn" && e["side"] == "left" && e["name"] == mine;
+            EXPECT_GT(spawned, 0) << mine << " never pressed";
+        }
         for (const auto& [code, name] : kKindNames) {
             if (c.expected.contains(code)) {
                 EXPECT_TRUE(spawnX.contains(name)) << name << " never came";

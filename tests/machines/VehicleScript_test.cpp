@@ -2,9 +2,12 @@
 
 #include "machines/MachineTestWorld.h"
 #include "platform/core/Time.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace tv::test {
 namespace {
@@ -159,6 +162,23 @@ TEST_F(VehicleTest, TheTurnMirrorsTheAxlesAndTheEmblem) {
     for (WheelJoint2D* j : v.GetComponents<WheelJoint2D>()) EXPECT_FLOAT_EQ(j->anchor().x, -xs[i++]);
     EXPECT_FLOAT_EQ(arma->transform().localPosition().z, 0.2f);
     EXPECT_NEAR(std::abs(v.transform().eulerAngles().y), 180, 1e-3);
+}
+
+TEST_F(VehicleTest, TheEmblemShowsTheFlagOfItsSide) {
+    ASSERT_EQ(GameManager::instance.get(), gm);
+    gm->LeftFlag = "Germany";
+    gm->RightFlag = "France";
+    GameObject& mine = machine("vehicle_type2", true, {0, 0});
+    GameObject& theirs = machine("vehicle_type2", false, {30, 0});
+    frames(2);
+    for (auto [v, flag, z] : {std::tuple{&mine, "Germany", -0.2f}, std::tuple{&theirs, "France", 0.2f}}) {
+        GameObject* arma = v->find("Arma");
+        ASSERT_NE(arma, nullptr);
+        auto* picture = arma->GetComponentInChildren<SpriteRenderer>();
+        ASSERT_TRUE(picture && picture->sprite);
+        EXPECT_EQ(picture->sprite->name, flag);
+        EXPECT_FLOAT_EQ(arma->transform().localPosition().z, z);
+    }
 }
 
 TEST_F(VehicleTest, ABulletTakesTenAndAVehicleWithoutABarIgnoresIt) {
