@@ -58,7 +58,23 @@ Vec3 basePrefPosition(World& world, std::string_view tag, bool& found) {
     return base ? base->transform().position() : Vec3{0, 0, 0};
 }
 
+std::array<CreateManagerScript::DriveReversal, 16>& driveReversals() {
+    static std::array<CreateManagerScript::DriveReversal, 16> table{};
+    return table;
+}
+
 }  // namespace
+
+void CreateManagerScript::SetDriveReversal(Kind kind, DriveReversal reverse) {
+    const auto i = size_t(kind);
+    TV_ASSERT(i < driveReversals().size(), "no room for the drive reversal of unit kind {}", i);
+    if (i < driveReversals().size()) driveReversals()[i] = reverse;
+}
+
+GameObject* CreateManagerScript::unitAsset(const std::string& path) {
+    // The asset library reports a missing prefab once by its path.
+    return Assets::LoadPrefab(path);
+}
 
 const CreateManagerScript::KindInfo& CreateManagerScript::Info(Kind kind) {
     return kindRow(kind);
@@ -201,6 +217,8 @@ void CreateManagerScript::placeSquad(bool isLeft) {
 void CreateManagerScript::CreateSoldier(int type) {
     ensureMap();
     fillDuration = CoolDownFor("soldier", type, fillDuration);
+    // A squad that cannot be created costs nothing and leaves the button ready.
+    if (!unitAsset(std::string(kindRow(UnitKind::Soldier).folder) + soldierName(type))) return;
     if (!StartFillButton(selectedElement(), fillDuration)) return;
     createPosLeft = isDrop ? tmpPosX : SquadStartX(true);
     soldiername = soldierName(type);
@@ -221,6 +239,7 @@ void CreateManagerScript::CreateSoldier(int type) {
 void CreateManagerScript::CreateEnemySoldier(int soldiertype) {
     if (battleOver()) return;
     ensureMap();
+    if (!unitAsset(std::string(kindRow(UnitKind::Soldier).folder) + soldierName(soldiertype))) return;
     createPosRight = isDrop ? tmpPosX : SquadStartX(false);
     soldiername = soldierName(soldiertype);
     // Always asked, so a drop still costs the enemy whenever it can pay.
@@ -232,15 +251,18 @@ void CreateManagerScript::createMachine(Kind kind, int type) {
     ensureMap();
     const KindInfo& info = Info(kind);
     fillDuration = CoolDownFor(std::string(info.name), type, fillDuration);
-    GameObject* button = info.pressedSlot ? selectedElement() : clickedButton.get();
-    if (!StartFillButton(button, fillDuration)) return;
     // The drone exists in one type, whatever number it is asked for; a type without a row keeps
     // the previous machine's name.
     const UnitRow* row = findUnit(kind, kind == Kind::Drone ? 1 : type);
-    if (row) carname = std::string(row->unitName);
+    const std::string name = row ? std::string(row->unitName) : carname;
+    const std::string path = row ? std::string(row->prefab) : std::string(info.folder) + name;
+    // A machine that cannot be created costs nothing and leaves the button ready.
+    if (!unitAsset(path)) return;
+    GameObject* button = info.pressedSlot ? selectedElement() : clickedButton.get();
+    if (!StartFillButton(button, fillDuration)) return;
+    carname = name;
     if (!charge(carname, true)) return;
     const Vec2 offset = SpawnOffset(kind, type, true);
-    const std::string path = row ? std::string(row->prefab) : std::string(info.folder) + carname;
     GameObject* unit = spawnUnit(path, firstmappos + Vec3{offset.x, offset.y, 0}, Quat{1, 0, 0, 0},
                                  Side::Left, info.layerLeft, info.healthBar);
     if (unit) EventLog::write("spawn", unit);
@@ -250,21 +272,25 @@ void CreateManagerScript::CreateEnemyMachine(Kind kind, int type) {
     if (battleOver()) return;
     ensureMap();
     const KindInfo& info = Info(kind);
-    if (const UnitRow* row = findUnit(kind, kind == Kind::Drone ? 1 : type))
-        carname = std::string(row->unitName);
+    const UnitRow* row = findUnit(kind, kind == Kind::Drone ? 1 : type);
+    const std::string name = row ? std::string(row->unitName) : carname;
+    const std::string path = std::string(info.enemyFolder) + name;
+    if (!unitAsset(path)) return;
+    carname = name;
     if (!charge(carname, false)) return;
     const Vec2 offset = SpawnOffset(kind, type, false);
-    GameObject* unit =
-        spawnUnit(std::string(info.enemyFolder) + carname, lastmappos + Vec3{offset.x, offset.y, 0},
-                  Quat{1, 0, 0, 0}, Side::Right, info.layerRight, info.healthBar);
+    GameObject* unit = spawnUnit(path, lastmappos + Vec3{offset.x, offset.y, 0}, Quat{1, 0, 0, 0},
+                                 Side::Right, info.layerRight, info.healthBar);
     if (!unit) return;
-    // The enemy faces left by a mirrored scale; its drive is reversed by the machine itself once
-    // it knows it is on the right side.
+    // The enemy faces left by a mirrored scale, and drives left by its reversed drive (before the
+    // machine starts its wheels).
     if (kind != Kind::Drone) {
         Vec3 scale = unit->transform().localScale();
         scale.x = -scale.x;
         unit->transform().setLocalScale(scale);
     }
+    if (const auto i = size_t(kind); i < driveReversals().size() && driveReversals()[i])
+        driveReversals()[i](*unit);
     EventLog::write("spawn", unit);
 }
 

@@ -102,6 +102,11 @@ public:
     // The enemy's creation of a machine of any kind (the enemy command picks the kind by code).
     void CreateEnemyMachine(Kind kind, int type);
 
+    // Reverses the drive of a new enemy machine of one kind (negates its motor or flying speed).
+    // The machines are built above the factory, so each kind's library registers its own.
+    using DriveReversal = void (*)(GameObject& unit);
+    static void SetDriveReversal(Kind kind, DriveReversal reverse);
+
 private:
     void createMachine(Kind kind, int type);
     void placeSquad(bool isLeft);
@@ -109,6 +114,8 @@ private:
                           bool healthBar);
     void ensureMap();
     std::optional<float> frontFlagX(bool isLeft) const;
+    // The unit's asset, looked up before anything is charged; null when it is missing.
+    static GameObject* unitAsset(const std::string& path);
 
     bool mapRead_ = false;
 };

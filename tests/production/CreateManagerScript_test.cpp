@@ -264,6 +264,40 @@ TEST_F(FactoryTest, AMissingAssetEndsTheStep) {
     EXPECT_TRUE(EventLog::lines().empty());
 }
 
+TEST_F(FactoryTest, AUnitWhoseAssetIsMissingCostsNoPowerAndLeavesTheSlotReady) {
+    std::filesystem::remove(dir.path() / "Prefabs/Supports/Soldiers/soldier_type4.prefab.json");
+    std::filesystem::remove(dir.path() / "Prefabs/Supports/Vehicles/vehicle_type3.prefab.json");
+    std::filesystem::remove(dir.path() / "Prefabs/Supports/Cannons/cannon_type2.prefab.json");
+    std::filesystem::remove(dir.path() / "Prefabs/Supports/Tanks/tank_type5.prefab.json");
+    Assets::reload();
+    flag(20, "left");
+    flag(40, "right");
+    factory->clickedButton = slot;
+    struct Press {
+        void (CreateManagerScript::*op)(int);
+        int type;
+    };
+    for (const Press p :
+         {Press{&CreateManagerScript::CreateSoldier, 4}, Press{&CreateManagerScript::CreateVehicle, 3},
+          Press{&CreateManagerScript::CreateCannon, 2}}) {
+        pressWith(p.op, p.type);
+        EXPECT_FLOAT_EQ(power->leftCount, 100) << p.type;
+        EXPECT_FLOAT_EQ(fill(), 1) << "no cool-down for type " << p.type;
+        EXPECT_TRUE(button->interactable());
+    }
+    factory->CreateEnemySoldier(4);
+    factory->CreateEnemyTank(5);
+    EXPECT_FLOAT_EQ(power->rightCount, 100);
+    EXPECT_TRUE(tagged("left").empty());
+    EXPECT_TRUE(tagged("right").empty());
+
+    // The same slot then creates a unit that exists, and pays for it.
+    pressWith(&CreateManagerScript::CreateVehicle, 2);
+    EXPECT_EQ(tagged("left").size(), 1u);
+    EXPECT_LT(power->leftCount, 100);
+    EXPECT_LT(fill(), 0.01f);
+}
+
 TEST_F(FactoryTest, ADropNeitherTestsNorStartsAButtonAndCostsThePlayerNothing) {
     flag(20, "left");
     factory->soldierUnit = 2;
