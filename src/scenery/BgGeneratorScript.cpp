@@ -62,7 +62,8 @@ void BgGeneratorScript::ShuffleArray() {
 }
 
 void BgGeneratorScript::place(GameObject& group, GameObject& asset, float x, Color color, int order) {
-    GameObject& copy = world().Instantiate(asset, Vec3(x, asset.transform().position().y, 0), Quat(1, 0, 0, 0));
+    GameObject& copy =
+        world().Instantiate(asset, Vec3(x, asset.transform().position().y, 0), Quat(1, 0, 0, 0));
     if (auto* look = copy.GetComponentInChildren<SpriteRenderer>(true)) {
         look->color = color;
         look->sortingOrder = order;

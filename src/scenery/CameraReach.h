@@ -9,10 +9,10 @@ namespace tv {
 class World;
 
 struct CameraReach {
-    float left = 0, right = 0;  // world x the view may show
+    float left = 0, right = 0;              // world x the view may show
     float cameraLeft = 0, cameraRight = 0;  // x the camera itself may stand at
-    float cameraStart = 0;  // x of the camera when the battle starts
-    float halfWidth = 0;    // of the widest view
+    float cameraStart = 0;                  // x of the camera when the battle starts
+    float halfWidth = 0;                    // of the widest view
 
     static constexpr float kWidestAspect = 21.0f / 9.0f;
     // The farthest zoom (half the view's height): the scene's own 5.5 with room to spare.

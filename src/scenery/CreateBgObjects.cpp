@@ -22,8 +22,8 @@ void CreateBgObjects::Start() {
     for (int i = 0; i < itemcount; ++i) {
         const Ref<GameObject>& pick = objects[size_t(SceneryRandom::Range(0, int(objects.size()) - 1))];
         if (GameObject* asset = pick.get()) {
-            GameObject& copy =
-                world().Instantiate(*asset, Vec3(startPosX, asset->transform().position().y, 0), Quat(1, 0, 0, 0));
+            GameObject& copy = world().Instantiate(
+                *asset, Vec3(startPosX, asset->transform().position().y, 0), Quat(1, 0, 0, 0));
             if (auto* look = copy.GetComponent<SpriteRenderer>()) {
                 look->sortingOrder = kSortingOrder;
                 look->color = kColor;

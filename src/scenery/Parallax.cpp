@@ -4,8 +4,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 
-
-
 namespace tv {
 
 TV_REFLECT(Parallax) {
