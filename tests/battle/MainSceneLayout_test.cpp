@@ -29,8 +29,8 @@ struct ScreenSize {
     int w, h;
 };
 const ScreenSize kScreens[] = {
-    {1280, 720}, {1920, 1080}, {2400, 1080}, {2560, 1080}, {1024, 768}, {800, 600},
-    {2340, 1080}, {1080, 1920}, {720, 1280}, {1080, 2400}, {1000, 1000},
+    {1280, 720},  {1920, 1080}, {2400, 1080}, {2560, 1080}, {1024, 768},  {800, 600},
+    {2340, 1080}, {1080, 1920}, {720, 1280},  {1080, 2400}, {1000, 1000},
 };
 
 std::string pathOf(const GameObject& go) {
@@ -145,7 +145,8 @@ TEST_F(MainSceneLayoutTest, TheBattleBarAndThePanelsFitEveryScreenWithoutOverlap
         if (float(s.w) < cam->minimumAspect * float(s.h)) {
             EXPECT_LT(view.h, s.h) << sizeName(s) << " is letterboxed";
             const Rect band{float(view.x), float(view.y), float(view.w), float(view.h)};
-            for (const char* name : {"Canvas/PowerLeft", "Canvas/PowerRight", "Canvas/MissionBanner", "Canvas/Slots"}) {
+            for (const char* name :
+                 {"Canvas/PowerLeft", "Canvas/PowerRight", "Canvas/MissionBanner", "Canvas/Slots"}) {
                 EXPECT_FALSE(overlap(rectOf(*world.Find(name)).screenRect(), band))
                     << name << " covers the battlefield at " << sizeName(s);
             }

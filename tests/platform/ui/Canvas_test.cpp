@@ -15,10 +15,14 @@ TEST(Canvas, TheScreenMatchModesScaleTheReferenceAsTheirNamesSay) {
         float scale;
     };
     const Case cases[] = {
-        {{1920, 1080}, M::Expand, 1},         {{1280, 720}, M::Expand, 2.0f / 3.0f},
-        {{2400, 1080}, M::Expand, 1},         {{2560, 1080}, M::Expand, 1},
-        {{1024, 768}, M::Expand, 1024.0f / 1920}, {{1080, 1920}, M::Expand, 1080.0f / 1920},
-        {{2400, 1080}, M::Shrink, 1.25f},     {{1080, 1920}, M::Shrink, 1920.0f / 1080},
+        {{1920, 1080}, M::Expand, 1},
+        {{1280, 720}, M::Expand, 2.0f / 3.0f},
+        {{2400, 1080}, M::Expand, 1},
+        {{2560, 1080}, M::Expand, 1},
+        {{1024, 768}, M::Expand, 1024.0f / 1920},
+        {{1080, 1920}, M::Expand, 1080.0f / 1920},
+        {{2400, 1080}, M::Shrink, 1.25f},
+        {{1080, 1920}, M::Shrink, 1920.0f / 1080},
         {{2400, 1080}, M::MatchWidthOrHeight, 1.118034f},  // the blend of 1.25 and 1 at 0.5
     };
     for (const Case& c : cases) {
