@@ -1,10 +1,12 @@
 #include "scenery/SideColors.h"
 
+#include "battle/GameManager.h"
 #include "combat/FlagScript.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Image.h"
 
 #include <algorithm>
 #include <cmath>
@@ -143,9 +145,29 @@ void SideColors::tintFlag(GameObject& flag) {
     }
 }
 
+// The flag pictures of the interface (the result panel, the versus banner) the same way: the
+// left one is the player's, the right one the enemy's.
+static void tintFlagImage(GameObject* holder, const char* path, Color side) {
+    GameObject* go = holder && holder->activeInHierarchy() ? holder->find(path) : nullptr;
+    auto* img = go ? go->GetComponent<Image>() : nullptr;
+    if (!img) return;
+    const bool nameless = img->sprite && img->sprite->name == "EmptyFlag";
+    if (nameless) {
+        img->color = side;
+    } else if (img->color == SideColors::kLeftFlag || img->color == SideColors::kRightFlag) {
+        img->color = Color::white();
+    }
+}
+
 void SideColors::LateUpdate() {
     if (tintFlags) {
         for (GameObject* flag : world().FindGameObjectsWithTag("flag")) tintFlag(*flag);
+        if (GameManager* gm = GameManager::instance.get()) {
+            tintFlagImage(gm->panelGameOver.get(), "TextGroups/ImgCountryLeft", kLeftFlag);
+            tintFlagImage(gm->panelGameOver.get(), "TextGroups/ImgCountryRight", kRightFlag);
+            tintFlagImage(gm->VSObject.get(), "ImageFlagLeft", kLeftFlag);
+            tintFlagImage(gm->VSObject.get(), "ImageFlagRight", kRightFlag);
+        }
     }
     if (!recolorUnits || !drawing(world())) return;
     for (GameObject* unit : world().FindGameObjectsWithTag("right")) paintTree(*unit, true);

@@ -3,7 +3,8 @@
 // everything tagged "right" are redrawn with their olive and green paint turned to slate blue
 // (olive against slate reads on the blue–yellow axis, which red–green colour blindness keeps),
 // and a flag that shows no country ("EmptyFlag") is tinted blue for the player, orange for the
-// enemy, so two nameless sides still fly different flags.
+// enemy, so two nameless sides still fly different flags (on the field, in the result panel and
+// on the versus banner).
 //
 // Only the look changes: nothing here draws from the battle's random stream or touches a
 // field a unit reads, and without a renderer (headless battles) the pictures are left alone.

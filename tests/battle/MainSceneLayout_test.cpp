@@ -13,8 +13,10 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
+#include "scenery/SideColors.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +117,7 @@ protected:
 TEST_F(MainSceneLayoutTest, TheBattleBarAndThePanelsFitEveryScreenWithoutOverlapping) {
     for (const ScreenSize s : kScreens) {
         SettingsStore::openInMemory();
+        SettingsStore::SetString("PlayerFlag", "EmptyFlag");  // a new player: both sides nameless
         Screen::setSize(s.w, s.h);
         World world;
         SceneFiles scenes;
@@ -166,6 +169,15 @@ TEST_F(MainSceneLayoutTest, TheBattleBarAndThePanelsFitEveryScreenWithoutOverlap
         GameObject* result = world.Find("Canvas/PanelGameOver");
         ASSERT_TRUE(result && result->activeSelf());
         check(world, s, "result panel", *result, {});
+        // Two nameless flags in the panel still differ: the player's blue, the enemy's orange.
+        const auto* left =
+            world.Find("Canvas/PanelGameOver/TextGroups/ImgCountryLeft")->GetComponent<Image>();
+        const auto* right =
+            world.Find("Canvas/PanelGameOver/TextGroups/ImgCountryRight")->GetComponent<Image>();
+        ASSERT_TRUE(left && right && left->sprite && right->sprite);
+        EXPECT_EQ(left->sprite->name, right->sprite->name);
+        EXPECT_EQ(left->color, SideColors::kLeftFlag);
+        EXPECT_EQ(right->color, SideColors::kRightFlag);
     }
 }
 

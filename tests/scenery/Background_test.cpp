@@ -90,7 +90,8 @@ TEST_F(BattleBackgroundTest, TheBackgroundCoversEveryViewTheCameraCanShow) {
         ASSERT_NE(cam, nullptr);
         const CameraReach reach = CameraReach::ofBattle(world);
         ASSERT_LT(reach.cameraLeft, reach.cameraRight) << "mission " << mission;
-        GameObject* backdrop = world.Find("Battlefield/Backdrops/map" + std::to_string(mission > 20 ? 1 : mission));
+        GameObject* backdrop =
+            world.Find("Battlefield/Backdrops/map" + std::to_string(mission > 20 ? 1 : mission));
         ASSERT_TRUE(backdrop && backdrop->activeInHierarchy());
         GameObject* rows[2] = {world.Find("BgObjects1"), world.Find("BgObjects2")};
         ASSERT_TRUE(rows[0] && rows[1]);
@@ -112,14 +113,15 @@ TEST_F(BattleBackgroundTest, TheBackgroundCoversEveryViewTheCameraCanShow) {
                     for (const float y : heights) {
                         const float left = x - size * aspect, right = x + size * aspect;
                         const bool ok = back.min().x <= left && back.max().x >= right &&
-                                        back.min().y <= y - size && back.max().y >= y + size && r1.lo <= left &&
-                                        r1.hi >= right && r2.lo <= left && r2.hi >= right;
+                                        back.min().y <= y - size && back.max().y >= y + size &&
+                                        r1.lo <= left && r1.hi >= right && r2.lo <= left && r2.hi >= right;
                         if (!ok && ++failures <= 5) {
-                            ADD_FAILURE() << "mission " << mission << ", camera at " << x << "," << y << " size "
-                                          << size << " aspect " << aspect << ": view " << left << ".." << right
-                                          << ", backdrop " << back.min().x << ".." << back.max().x << " (y "
-                                          << back.min().y << ".." << back.max().y << "), row 1 " << r1.lo << ".."
-                                          << r1.hi << ", row 2 " << r2.lo << ".." << r2.hi;
+                            ADD_FAILURE()
+                                << "mission " << mission << ", camera at " << x << "," << y << " size "
+                                << size << " aspect " << aspect << ": view " << left << ".." << right
+                                << ", backdrop " << back.min().x << ".." << back.max().x << " (y "
+                                << back.min().y << ".." << back.max().y << "), row 1 " << r1.lo << ".."
+                                << r1.hi << ", row 2 " << r2.lo << ".." << r2.hi;
                         }
                     }
                 }
@@ -163,9 +165,11 @@ TEST(BgGeneratorScript, AShuffleOfOneOrTwoChangesNothingAndTheLastNeverMoves) {
             SceneryRandom::seed(uint64_t(seed));
             f.script->ShuffleArray();
             if (count <= 2) {
-                for (int i = 0; i < count; ++i) EXPECT_EQ(f.script->BgObjects[size_t(i)].get(), f.assets[size_t(i)]);
+                for (int i = 0; i < count; ++i)
+                    EXPECT_EQ(f.script->BgObjects[size_t(i)].get(), f.assets[size_t(i)]);
             }
-            EXPECT_EQ(f.script->BgObjects.back().get(), f.assets.back()) << "the last element keeps its place";
+            EXPECT_EQ(f.script->BgObjects.back().get(), f.assets.back())
+                << "the last element keeps its place";
             std::vector<GameObject*> now;
             for (const auto& r : f.script->BgObjects) now.push_back(r.get());
             EXPECT_TRUE(std::is_permutation(now.begin(), now.end(), f.assets.begin())) << "nothing lost";
