@@ -4,6 +4,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tv {
 namespace {
@@ -31,11 +32,17 @@ Camera* Camera::main() {
     return nullptr;
 }
 
+RectI Camera::pixelRect() const {
+    const int w = Screen::width(), h = Screen::height();
+    if (minimumAspect <= 0 || float(w) >= minimumAspect * float(h)) return {0, 0, w, h};
+    const int band = std::max(1, int(std::lround(float(w) / minimumAspect)));
+    return {0, (h - band) / 2, w, band};
+}
 int Camera::pixelWidth() const {
-    return Screen::width();
+    return pixelRect().w;
 }
 int Camera::pixelHeight() const {
-    return Screen::height();
+    return pixelRect().h;
 }
 float Camera::aspect() const {
     return float(pixelWidth()) / float(pixelHeight());
@@ -47,29 +54,34 @@ float Camera::pixelsPerUnit() const {
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     const Vec3 cam = transform().position();
     const float k = pixelsPerUnit();
-    return {(world.x - cam.x) * k + pixelWidth() * 0.5f, (world.y - cam.y) * k + pixelHeight() * 0.5f,
+    const RectI v = pixelRect();
+    return {(world.x - cam.x) * k + v.x + v.w * 0.5f, (world.y - cam.y) * k + v.y + v.h * 0.5f,
             world.z - cam.z};
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
     const Vec3 cam = transform().position();
     const float k = pixelsPerUnit();
-    return {cam.x + (screen.x - pixelWidth() * 0.5f) / k, cam.y + (screen.y - pixelHeight() * 0.5f) / k,
+    const RectI v = pixelRect();
+    return {cam.x + (screen.x - v.x - v.w * 0.5f) / k, cam.y + (screen.y - v.y - v.h * 0.5f) / k,
             cam.z + screen.z};
 }
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
     const Vec3 s = WorldToScreenPoint(world);
-    return {s.x / pixelWidth(), s.y / pixelHeight(), s.z};
+    const RectI v = pixelRect();
+    return {(s.x - v.x) / v.w, (s.y - v.y) / v.h, s.z};
 }
 
 Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
-    return ScreenToWorldPoint({viewport.x * pixelWidth(), viewport.y * pixelHeight(), viewport.z});
+    const RectI v = pixelRect();
+    return ScreenToWorldPoint({v.x + viewport.x * v.w, v.y + viewport.y * v.h, viewport.z});
 }
 
 TV_REFLECT(Camera) {
     r.field("orthographicSize", &Camera::orthographicSize);
     r.field("backgroundColor", &Camera::backgroundColor);
+    r.field("minimumAspect", &Camera::minimumAspect);
 }
 
 }  // namespace tv

@@ -3,8 +3,13 @@
 //
 // Screen points are output pixels from the bottom-left corner with y up (as the pointer's position
 // is); their z is the distance in front of the camera. Viewport points run 0..1 across the view.
+//
+// An output narrower than minimumAspect (a window turned to portrait) shows the view letterboxed: a
+// band of the full width at that aspect, centred, so the field is never squeezed to a few units
+// wide; the bars above and below are left to the interface.
 #include "platform/core/Component.h"
 #include "platform/core/Types.h"
+#include "platform/render/RenderBackend.h"
 
 namespace tv {
 
@@ -14,13 +19,18 @@ class Camera : public Behaviour {
 public:
     float orthographicSize = 5;  // half the view's height in world units
     Color backgroundColor{0.192f, 0.302f, 0.475f, 1};
+    float minimumAspect = 0;  // width over height; 0 = the view always fills the output
 
     static Camera* main();
 
-    // Width over height of the output drawn to.
+    // Width over height of the view drawn.
     float aspect() const;
+    // The view's rectangle in output pixels, from the bottom-left corner.
+    RectI pixelRect() const;
     int pixelWidth() const;
     int pixelHeight() const;
+    // Half the view's width in world units.
+    float halfWidth() const { return orthographicSize * aspect(); }
     // Output pixels per world unit.
     float pixelsPerUnit() const;
 

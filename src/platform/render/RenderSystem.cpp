@@ -28,7 +28,17 @@ void RenderSystem::render(World& world, RenderBackend& target) {
 
     const Camera* camera = Camera::main();
     if (!camera) camera = world.FindObjectOfType<Camera>();
-    target.clear(camera ? camera->backgroundColor : Color::black());
+    // A letterboxed view leaves black bars; the view itself takes the camera's background.
+    const RectI view = camera ? camera->pixelRect() : RectI{0, 0, size.x, size.y};
+    const bool banded = view.w != size.x || view.h != size.y;
+    target.clear(camera && !banded ? camera->backgroundColor : Color::black());
+    // In output pixels, y down.
+    const RectI band{view.x, size.y - view.y - view.h, view.w, view.h};
+    if (camera && banded) {
+        target.fillRect(RectF{float(band.x), float(band.y), float(band.w), float(band.h)},
+                        camera->backgroundColor);
+        target.setClip(band);
+    }
 
     lastDrawCount_ = 0;
     if (camera) {
@@ -50,7 +60,8 @@ void RenderSystem::render(World& world, RenderBackend& target) {
             return a.index < b.index;
         });
         const Vec3 cam = camera->transform().position();
-        DrawContext ctx{target, {cam.x, cam.y}, camera->pixelsPerUnit(), Vec2(size)};
+        DrawContext ctx{target, {cam.x, cam.y}, camera->pixelsPerUnit(), Vec2(band.w, band.h)};
+        ctx.outputOrigin = Vec2(band.x, band.y);
         for (const Item& it : items) it.renderer->render(ctx);
         lastDrawCount_ = ctx.quads;
     }

@@ -14,17 +14,18 @@ class Camera;
 struct DrawContext {
     RenderBackend& backend;
     Vec2 cameraPosition;
-    float pixelsPerUnit;  // output pixels per world unit
-    Vec2 outputSize;
-    size_t quads = 0;  // quads drawn so far
+    float pixelsPerUnit;      // output pixels per world unit
+    Vec2 outputSize;          // of the view, which may be a band of the output (a letterboxed camera)
+    size_t quads = 0;         // quads drawn so far
+    Vec2 outputOrigin{0, 0};  // the view's top-left corner in output pixels
 
     Vec2 toPixels(Vec2 world) const {
-        return {(world.x - cameraPosition.x) * pixelsPerUnit + outputSize.x * 0.5f,
-                outputSize.y * 0.5f - (world.y - cameraPosition.y) * pixelsPerUnit};
+        return {outputOrigin.x + (world.x - cameraPosition.x) * pixelsPerUnit + outputSize.x * 0.5f,
+                outputOrigin.y + outputSize.y * 0.5f - (world.y - cameraPosition.y) * pixelsPerUnit};
     }
-    // False when a circle of `radius` world units around `world` misses the output entirely.
+    // False when a circle of `radius` world units around `world` misses the view entirely.
     bool visible(Vec2 world, float radius) const {
-        const Vec2 p = toPixels(world);
+        const Vec2 p = toPixels(world) - outputOrigin;
         const float r = radius * pixelsPerUnit;
         return p.x + r >= 0 && p.y + r >= 0 && p.x - r <= outputSize.x && p.y - r <= outputSize.y;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tv {
@@ -9,6 +10,7 @@ namespace tv {
 TV_REFLECT(Canvas) {
     r.field("renderMode", &Canvas::renderMode);
     r.field("referenceResolution", &Canvas::referenceResolution);
+    r.field("screenMatchMode", &Canvas::screenMatchMode);
     r.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
     r.field("sortingOrder", &Canvas::sortingOrder);
     r.field("overrideSorting", &Canvas::overrideSorting);
@@ -39,6 +41,14 @@ float Canvas::scaleFor(Vec2 screen, Vec2 reference, float match) {
     const float m = std::clamp(match, 0.0f, 1.0f);
     const float lw = std::log2(screen.x / reference.x), lh = std::log2(screen.y / reference.y);
     return std::exp2(lw + (lh - lw) * m);
+}
+
+float Canvas::scaleFor(Vec2 screen, Vec2 reference, ScreenMatchMode mode, float match) {
+    if (mode == ScreenMatchMode::MatchWidthOrHeight || reference.x <= 0 || reference.y <= 0 ||
+        screen.x <= 0 || screen.y <= 0)
+        return scaleFor(screen, reference, match);
+    const float w = screen.x / reference.x, h = screen.y / reference.y;
+    return mode == ScreenMatchMode::Expand ? std::min(w, h) : std::max(w, h);
 }
 
 }  // namespace tv

@@ -1,7 +1,9 @@
 #pragma once
 // The root of an interface. A screen-space canvas covers the output and is scaled from a
 // reference resolution (1920×1080 unless set): the scale is the width ratio, the height ratio, or a
-// blend of the two in logarithmic space by matchWidthOrHeight (0 = width, 1 = height). A world-space
+// blend of the two in logarithmic space by matchWidthOrHeight (0 = width, 1 = height). Expand takes
+// the smaller ratio, so the whole reference rectangle fits on any screen (the canvas only grows
+// past it, wider on 21:9, taller in portrait); Shrink takes the larger. A world-space
 // canvas is a rectangle in the world (health bars over units): its RectTransform's size in canvas
 // units times the object's scale gives its world size, drawn through the main camera.
 //
@@ -17,9 +19,11 @@ class Canvas : public Behaviour {
 
 public:
     enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+    enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     Vec2 referenceResolution{1920, 1080};
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     float matchWidthOrHeight = 0;
     int sortingOrder = 0;
     bool overrideSorting = false;
@@ -28,6 +32,11 @@ public:
     float scaleFactor() const { return scaleFactor_; }
     bool isRootCanvas() const;
     static float scaleFor(Vec2 screen, Vec2 reference, float match);
+    static float scaleFor(Vec2 screen, Vec2 reference, ScreenMatchMode mode, float match);
+    // The scale this canvas takes on a screen of that size.
+    float scaleForScreen(Vec2 screen) const {
+        return scaleFor(screen, referenceResolution, screenMatchMode, matchWidthOrHeight);
+    }
 
 private:
     friend class UILayout;
@@ -35,6 +44,7 @@ private:
 };
 
 TV_ENUM_NAMES(Canvas::RenderMode, "ScreenSpaceOverlay", "ScreenSpaceCamera", "WorldSpace");
+TV_ENUM_NAMES(Canvas::ScreenMatchMode, "MatchWidthOrHeight", "Expand", "Shrink");
 
 // Fades a subtree and decides whether it takes presses.
 class CanvasGroup : public Behaviour {

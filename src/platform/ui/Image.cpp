@@ -104,8 +104,14 @@ void Image::paintSliced(UIPainter& painter, const Rect& r, Color c) {
     if (!tex) return;
     const float tx = float(tex->width()) / sprite->size.x, ty = float(tex->height()) / sprite->size.y;
     // Columns and rows in screen units (x left to right, y bottom to top) and in texels (y down).
-    const float xs[4] = {r.xMin(), r.xMin() + l, r.xMax() - rt, r.xMax()};
-    const float ys[4] = {r.yMin(), r.yMin() + b, r.yMax() - t, r.yMax()};
+    // The edges go to whole pixels: the software renderer cuts each cell to whole pixels on its
+    // own, and two neighbours rounded apart leave a line of background between them.
+    float xs[4] = {r.xMin(), r.xMin() + l, r.xMax() - rt, r.xMax()};
+    float ys[4] = {r.yMin(), r.yMin() + b, r.yMax() - t, r.yMax()};
+    for (int i = 0; i < 4; ++i) {
+        xs[i] = std::round(xs[i]);
+        ys[i] = std::round(ys[i]);
+    }
     const int u[4] = {0, int(std::lround(sprite->border.x * tx)),
                       tex->width() - int(std::lround(sprite->border.z * tx)), tex->width()};
     const int v[4] = {tex->height(), tex->height() - int(std::lround(sprite->border.y * ty)),

@@ -55,7 +55,7 @@ void UILayout::run(World& world, Vec2 screen) {
             canvas->scaleFactor_ = 1;
             raycastable = enabledComponent<GraphicRaycaster>(go) != nullptr;
         } else {
-            const float s = Canvas::scaleFor(screen, canvas->referenceResolution, canvas->matchWidthOrHeight);
+            const float s = canvas->scaleForScreen(screen);
             canvas->scaleFactor_ = s;
             const Vec2 size = screen / s;
             rt.setComputed(Rect{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y}, screen * 0.5f, Vec2(s, s),

@@ -1,5 +1,7 @@
 #include "platform/render/RenderTestSupport.h"
 
+#include <vector>
+
 namespace tv {
 namespace {
 
@@ -69,6 +71,44 @@ TEST(Camera, TheBackgroundColourFillsTheView) {
     f.draw();
     EXPECT_EQ(f.at(0, 0), test::kBlue);
     EXPECT_EQ(f.at(39, 19), test::kBlue);
+}
+
+// A portrait output shows the view letterboxed: a centred band of the full width at the camera's
+// narrowest aspect, black bars above and below, and nothing of the world drawn in the bars.
+TEST(Camera, AnOutputNarrowerThanTheMinimumAspectIsLetterboxed) {
+    test::DrawFixture f(200, 400, 2);
+    f.camera->minimumAspect = 4.0f / 3.0f;
+    f.camera->backgroundColor = {0, 0, 1, 1};
+    const RectI band = f.camera->pixelRect();
+    EXPECT_EQ(band, (RectI{0, 125, 200, 150}));
+    EXPECT_FLOAT_EQ(f.camera->aspect(), 4.0f / 3.0f);
+    EXPECT_FLOAT_EQ(f.camera->pixelsPerUnit(), 37.5f);
+    EXPECT_FLOAT_EQ(f.camera->halfWidth(), 2 * 4.0f / 3.0f);
+    // Points convert both ways through the band, and its corners are the viewport's.
+    for (const Vec3 world : {Vec3(0, 0, 0), Vec3(1.5f, -1, 0), Vec3(-2.6f, 1.9f, 0)}) {
+        const Vec3 s = f.camera->WorldToScreenPoint(world);
+        const Vec3 back = f.camera->ScreenToWorldPoint(s);
+        EXPECT_NEAR(back.x, world.x, 1e-4);
+        EXPECT_NEAR(back.y, world.y, 1e-4);
+    }
+    const Vec3 corner = f.camera->ViewportToWorldPoint({1, 1, 0});
+    EXPECT_NEAR(f.camera->WorldToScreenPoint(corner).y, 275, 1e-3);
+    EXPECT_NEAR(f.camera->WorldToViewportPoint({0, 0, 0}).y, 0.5f, 1e-5);
+
+    std::vector<uint8_t> white(2 * 20 * 4, 255);
+    // A white post 1 unit wide and 10 high, through the bars: drawn only inside the band.
+    GameObject& go = f.world.CreateGameObject("Tall");
+    auto& tall = go.AddComponent<SpriteRenderer>();
+    tall.sprite = Sprite::fromPixels("tall", PixelView{2, 20, 2 * 4, white.data()}, 2);
+    f.draw();
+    EXPECT_EQ(f.at(100, 200), (test::Rgba{255, 255, 255, 255})) << "the middle of the band";
+    EXPECT_EQ(f.at(10, 200), test::kBlue) << "the band takes the camera's background";
+    EXPECT_EQ(f.at(100, 100), (test::Rgba{0, 0, 0, 255})) << "the bar above";
+    EXPECT_EQ(f.at(100, 300), (test::Rgba{0, 0, 0, 255})) << "the bar below";
+
+    // Wide enough: the view fills the output again.
+    Screen::setSize(400, 200);
+    EXPECT_EQ(f.camera->pixelRect(), (RectI{0, 0, 400, 200}));
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 
 #include <SDL.h>
 
+#include <cmath>
+#include <vector>
+
 namespace tv {
 namespace {
 
@@ -95,6 +98,41 @@ TEST(Image, ColourTintAndGroupAlphaMultiply) {
     const test::Rgba c = test::pixel(shot.s, 200, 200);
     EXPECT_NEAR(c.r, 128, 3);
     EXPECT_EQ(c.g, 0);
+}
+
+// A nine-sliced frame at fractional positions and sizes: the software renderer cuts each cell to
+// whole pixels, so cells placed apart from each other used to leave lines of background between them.
+TEST(Image, ASlicedImageLeavesNoSeamsBetweenItsCells) {
+    std::vector<uint8_t> white(32 * 32 * 4, 255);
+    const SpriteRef frame = Sprite::fromPixels("frame", PixelView{32, 32, 32 * 4, white.data()}, 100);
+    ASSERT_TRUE(frame);
+    const_cast<Sprite&>(*frame).border = {10, 10, 10, 10};
+    struct Case {
+        Vec2 centre, size;
+    };
+    const Case cases[] = {
+        {{200.4f, 200.3f}, {333.3f, 121.7f}},
+        {{199.75f, 201.6f}, {240.55f, 180.45f}},
+        {{207.1f, 190.9f}, {61.3f, 47.9f}},  // borders almost meeting
+    };
+    for (const Case& c : cases) {
+        UIWorld ui;
+        Screen::setSize(400, 400);
+        ui.canvas->GetComponent<Canvas>()->referenceResolution = {400, 400};
+        GameObject& go = ui.element("Frame", c.centre, c.size);
+        auto& img = go.AddComponent<Image>();
+        img.sprite = frame;
+        img.type = Image::Type::Sliced;
+        Shot shot;
+        render(ui, shot, 400, 400);
+        // Every whole pixel inside the rectangle, one in from its edges, is drawn.
+        const int x0 = int(std::ceil(c.centre.x - c.size.x / 2)) + 1, x1 = int(c.centre.x + c.size.x / 2) - 1;
+        const int top = 400 - int(c.centre.y + c.size.y / 2) + 1,
+                  bottom = 400 - int(std::ceil(c.centre.y - c.size.y / 2)) - 1;
+        const int area = (x1 - x0) * (bottom - top);
+        EXPECT_EQ(shot.lit(x0, top, x1, bottom), area) << "frame at " << c.centre.x << "," << c.centre.y;
+        EXPECT_EQ(shot.lit(0, 0, 400, top - 3), 0) << "nothing above the frame";
+    }
 }
 
 TEST(Text, DrawsInItsRectangleWrapsAndAligns) {
