@@ -45,6 +45,7 @@ constexpr Verb kVerbs[] = {
     {"key", 1, 1, "key <name>"},
     {"wait", 1, 1, "wait <seconds>"},
     {"wait-scene", 1, 2, "wait-scene <Scene> [timeout]"},
+    {"wait-shown", 1, 2, "wait-shown <object> [timeout]"},
     {"expect-key", 1, 2, "expect-key <StoreKey> <value>"},
     {"expect-text", 1, 2, "expect-text <object> <text>"},
     {"screenshot", 1, 1, "screenshot <file.png>"},
@@ -53,12 +54,12 @@ constexpr Verb kVerbs[] = {
 const std::map<std::string, Key, std::less<>>& keyNames() {
     static const std::map<std::string, Key, std::less<>> names = [] {
         std::map<std::string, Key, std::less<>> m = {
-            {"escape", Key::Escape},      {"back", Key::Escape},       {"return", Key::Return},
-            {"enter", Key::Return},       {"space", Key::Space},       {"tab", Key::Tab},
-            {"backspace", Key::Backspace}, {"delete", Key::Delete},    {"left", Key::LeftArrow},
-            {"right", Key::RightArrow},   {"up", Key::UpArrow},        {"down", Key::DownArrow},
-            {"home", Key::Home},          {"end", Key::End},           {"pageup", Key::PageUp},
-            {"pagedown", Key::PageDown},  {"f11", Key::F11}};
+            {"escape", Key::Escape},       {"back", Key::Escape},   {"return", Key::Return},
+            {"enter", Key::Return},        {"space", Key::Space},   {"tab", Key::Tab},
+            {"backspace", Key::Backspace}, {"delete", Key::Delete}, {"left", Key::LeftArrow},
+            {"right", Key::RightArrow},    {"up", Key::UpArrow},    {"down", Key::DownArrow},
+            {"home", Key::Home},           {"end", Key::End},       {"pageup", Key::PageUp},
+            {"pagedown", Key::PageDown},   {"f11", Key::F11}};
         for (int i = 0; i < 26; ++i) m[std::string(1, char('a' + i))] = Key(int(Key::A) + i);
         for (int i = 0; i < 10; ++i) m[std::string(1, char('0' + i))] = Key(int(Key::Alpha0) + i);
         return m;
@@ -74,7 +75,8 @@ std::optional<double> number(const std::string& s) {
 }
 
 std::optional<Key> keyNamed(std::string name) {
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     const auto it = keyNames().find(name);
     if (it == keyNames().end()) return std::nullopt;
     return it->second;
@@ -120,8 +122,8 @@ const Text* textOf(const GameObject& go) {
 
 }  // namespace
 
-std::optional<std::vector<ScriptCommand>> ScriptDriver::parse(const std::string& text, const std::string& file,
-                                                             std::string& error) {
+std::optional<std::vector<ScriptCommand>> ScriptDriver::parse(const std::string& text,
+                                                              const std::string& file, std::string& error) {
     std::vector<ScriptCommand> out;
     std::istringstream in(text);
     int lineNo = 0;
@@ -146,12 +148,13 @@ std::optional<std::vector<ScriptCommand>> ScriptDriver::parse(const std::string&
         ScriptCommand c{lineNo, all[0], {all.begin() + 1, all.end()}};
         if (c.args.size() < verb->minArgs || c.args.size() > verb->maxArgs)
             return bad(fmt::format("expected {}", verb->usage));
-        if (c.verb == "tap" || c.verb == "drag" || c.verb == "wait" || (c.verb == "wait-scene" && c.args.size() == 2)) {
-            for (size_t i = c.verb == "wait-scene" ? 1 : 0; i < c.args.size(); ++i) {
+        if (c.verb == "tap" || c.verb == "drag" || c.verb == "wait" ||
+            (c.verb.starts_with("wait-") && c.args.size() == 2)) {
+            for (size_t i = c.verb.starts_with("wait-") ? 1 : 0; i < c.args.size(); ++i) {
                 const auto v = number(c.args[i]);
                 if (!v || *v < 0 || *v > kMaxSeconds * 100)
                     return bad(fmt::format("'{}' is not a number (expected {})", c.args[i], verb->usage));
-                if ((c.verb == "wait" || c.verb == "wait-scene" || i == 4) && *v > kMaxSeconds)
+                if ((c.verb.starts_with("wait") || i == 4) && *v > kMaxSeconds)
                     return bad(fmt::format("{} s is longer than a day", c.args[i]));
             }
         }
@@ -163,7 +166,8 @@ std::optional<std::vector<ScriptCommand>> ScriptDriver::parse(const std::string&
                                        near.empty() ? "" : fmt::format(" (did you mean '{}'?)", near)));
             }
             if (c.args.size() == 1) c.args.emplace_back();
-            if (const std::string why = checkStoredSetting(c.args[0], c.args[1]); !why.empty() && !c.args[1].empty())
+            if (const std::string why = checkStoredSetting(c.args[0], c.args[1]);
+                !why.empty() && !c.args[1].empty())
                 return bad(why);
         }
         if (c.verb == "expect-text" && c.args.size() == 1) c.args.emplace_back();
@@ -260,7 +264,15 @@ bool ScriptDriver::step(World& world, const ScriptCommand& c) {
         if (world.activeSceneName() == c.args[0]) return true;
         const double timeout = c.args.size() > 1 ? *number(c.args[1]) : kSceneTimeout;
         if (elapsed > timeout)
-            fail(c, fmt::format("scene '{}' not reached within {} s (the active scene is '{}')", c.args[0], timeout,
+            fail(c, fmt::format("scene '{}' not reached within {} s (the active scene is '{}')", c.args[0],
+                                timeout, world.activeSceneName()));
+        return false;
+    }
+    if (c.verb == "wait-shown") {
+        if (GameObject* go = world.Find(c.args[0]); go && go->activeInHierarchy()) return true;
+        const double timeout = c.args.size() > 1 ? *number(c.args[1]) : kSceneTimeout;
+        if (elapsed > timeout)
+            fail(c, fmt::format("'{}' not shown within {} s in scene '{}'", c.args[0], timeout,
                                 world.activeSceneName()));
         return false;
     }
@@ -292,7 +304,8 @@ bool ScriptDriver::click(World& world, const ScriptCommand& c) {
     }
     GameObject* go = world.Find(c.args[0]);
     const Button* button = go ? go->GetComponent<Button>() : nullptr;
-    const bool ready = button && go->activeInHierarchy() && button->isActiveAndEnabled() && button->IsInteractable();
+    const bool ready =
+        button && go->activeInHierarchy() && button->isActiveAndEnabled() && button->IsInteractable();
     const auto at = ready ? middleOf(*go) : std::nullopt;
     // Seen on two frames running, so that the layout has placed a control that was just shown.
     if (at && phase_ == 2) {
@@ -304,9 +317,11 @@ bool ScriptDriver::click(World& world, const ScriptCommand& c) {
     }
     phase_ = at ? 2 : 0;
     if (now() - started_ > kClickTimeout) {
-        const char* why = !go ? "not found (or not shown)" : !button ? "is not a button" : "is not interactable";
-        fail(c, fmt::format("control '{}' {} in scene '{}' after {} s", c.args[0], why, world.activeSceneName(),
-                            kClickTimeout));
+        const char* why = !go       ? "not found (or not shown)"
+                          : !button ? "is not a button"
+                                    : "is not interactable";
+        fail(c, fmt::format("control '{}' {} in scene '{}' after {} s", c.args[0], why,
+                            world.activeSceneName(), kClickTimeout));
     }
     return false;
 }

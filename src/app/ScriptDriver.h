@@ -7,6 +7,7 @@
 //   key <name>                     press and release a key (escape, return, space, left, a, 1, f11...)
 //   wait <seconds>                 let the game run
 //   wait-scene <Scene> [timeout]   until that scene is active (10 s unless told)
+//   wait-shown <object> [timeout]  until that object is shown (10 s unless told)
 //   expect-key <StoreKey> <value>  the settings store holds that value now
 //   expect-text <object> <text>    the object's text (or its first child text) reads that now
 //   screenshot <file.png>          the frame as it is drawn now
@@ -36,7 +37,7 @@ class ScriptDriver final : public System {
 public:
     // Reads and checks the whole script; nullopt with `error` set when a line is not understood.
     static std::optional<std::vector<ScriptCommand>> parse(const std::string& text, const std::string& file,
-                                                          std::string& error);
+                                                           std::string& error);
     static std::optional<ScriptDriver> load(const std::string& file, std::string& error);
 
     ScriptDriver(std::vector<ScriptCommand> commands, std::string file);

@@ -8,14 +8,39 @@ namespace tv::campaign {
 namespace {
 
 // Three levels a country from 101 on; the last country holds four (197 to 200).
-constexpr std::array<const char*, 33> kVersusCountries = {
-    "Argentina",   "South_Africa", "Norway",       "Mexico",         "Malaysia",
-    "Netherlands", "Sweden",       "UAE",          "Thailand",       "Indonesia",
-    "Vietnam",     "Taiwan",       "Poland",       "North_Korea",    "Spain",
-    "Canada",      "Brazil",       "Australia",    "Iran",           "Ukraine",
-    "Saudi_Arabia", "Israel",      "Italy",        "Turkey",         "Germany",
-    "Japan",       "South_Korea",  "France",       "United_Kingdom", "India",
-    "China",       "Russian_Federation", "United_States_of_America"};
+constexpr std::array<const char*, 33> kVersusCountries = {"Argentina",
+                                                          "South_Africa",
+                                                          "Norway",
+                                                          "Mexico",
+                                                          "Malaysia",
+                                                          "Netherlands",
+                                                          "Sweden",
+                                                          "UAE",
+                                                          "Thailand",
+                                                          "Indonesia",
+                                                          "Vietnam",
+                                                          "Taiwan",
+                                                          "Poland",
+                                                          "North_Korea",
+                                                          "Spain",
+                                                          "Canada",
+                                                          "Brazil",
+                                                          "Australia",
+                                                          "Iran",
+                                                          "Ukraine",
+                                                          "Saudi_Arabia",
+                                                          "Israel",
+                                                          "Italy",
+                                                          "Turkey",
+                                                          "Germany",
+                                                          "Japan",
+                                                          "South_Korea",
+                                                          "France",
+                                                          "United_Kingdom",
+                                                          "India",
+                                                          "China",
+                                                          "Russian_Federation",
+                                                          "United_States_of_America"};
 
 }  // namespace
 

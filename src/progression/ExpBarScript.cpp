@@ -105,7 +105,8 @@ void ExpBarScript::UpdateBar(bool isClaim) {
 
 void ExpBarScript::ExpLoad() {
     loadStored();
-    if (AudioSource* src = taggedAudio("AudioSource")) src->PlayOneShot(Audio::LoadClip("Sounds/expsound"), 4);
+    if (AudioSource* src = taggedAudio("AudioSource"))
+        src->PlayOneShot(Audio::LoadClip("Sounds/expsound"), 4);
     const GameManager* gm = GameManager::instance.get();
     earnedExp = gm ? gm->TotalExp : 0;
     setText(EarnedExpText, fmt::format("{}", earnedExp));
@@ -173,7 +174,8 @@ void ExpBarScript::rankUp() {
     setText(RankText, "Rank " + std::to_string(rank));
     maxExp = float(GameSettings::GetMaxExp());
     if (RankImage) RankImage->sprite = insignia(rank);
-    if (AudioSource* src = taggedAudio("SoundManager")) src->PlayOneShot(Audio::LoadClip("Sounds/levelup"), 3);
+    if (AudioSource* src = taggedAudio("SoundManager"))
+        src->PlayOneShot(Audio::LoadClip("Sounds/levelup"), 3);
     // Off and on again, so that its appearance plays once more.
     if (expBarObject) {
         expBarObject->SetActive(false);

@@ -31,7 +31,8 @@ void FillExpBarScript::UpdateExp() {
     if (TextPlayerRank) TextPlayerRank->text = "Rank " + std::to_string(r);
     if (TextExp) TextExp->text = std::to_string(e) + " / " + std::to_string(m);
     if (ImageExp) ImageExp->setFillAmount(m > 0 ? std::clamp(float(e) / float(m), 0.0f, 1.0f) : 0.0f);
-    if (ImageRank) ImageRank->sprite = Sprites::load("Images/Ranks/rank" + std::to_string(std::clamp(r, 1, 10)));
+    if (ImageRank)
+        ImageRank->sprite = Sprites::load("Images/Ranks/rank" + std::to_string(std::clamp(r, 1, 10)));
 }
 
 }  // namespace tv

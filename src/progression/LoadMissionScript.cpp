@@ -18,7 +18,8 @@ namespace {
 
 void showCountry(GameObject* side, const std::string& country) {
     if (!side) return;
-    if (Image* flag = side->GetComponent<Image>()) flag->sprite = Sprites::load("Prefabs/flags_style1_small/" + country);
+    Image* flag = side->GetComponent<Image>();
+    if (flag && !country.empty()) flag->sprite = Sprites::load("Prefabs/flags_style1_small/" + country);
     if (GameObject* label = side->find("TextCountry")) {
         std::string name = country;
         std::replace(name.begin(), name.end(), '_', ' ');
@@ -37,7 +38,8 @@ TV_REFLECT(LoadMissionScript) {
 }
 
 void LoadMissionScript::Start() {
-    if (textMissionNo) textMissionNo->text = "MISSION " + std::to_string(SettingsStore::GetInt("ActiveLevel"));
+    if (textMissionNo)
+        textMissionNo->text = "MISSION " + std::to_string(SettingsStore::GetInt("ActiveLevel"));
     Invoke("LoadScene", 3.3f);
     CheckVS();
 }

@@ -38,8 +38,9 @@ void MissionsScript::Update() {
     // The title names what play would start: the free mode's page, or the chosen level.
     if (Text* t = textMission ? textMission->GetComponent<Text>() : nullptr) {
         const int level = SettingsStore::GetInt("ActiveLevel");
-        const bool free = (SettingsStore::GetInt("IsLast") == 1 && SettingsStore::GetInt("LastLevel") > 200) ||
-                          level > campaign::kLevels;
+        const bool free =
+            (SettingsStore::GetInt("IsLast") == 1 && SettingsStore::GetInt("LastLevel") > 200) ||
+            level > campaign::kLevels;
         t->text = free ? "FREE MODE" : "MISSION " + std::to_string(level);
     }
     if (Input::GetKeyDown(Key::Escape)) {

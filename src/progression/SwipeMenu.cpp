@@ -137,11 +137,15 @@ TV_REFLECT(SwipeMenu) {
 }
 
 std::array<Ref<GameObject>*, 20> SwipeMenu::groups() {
-    return {&Mission1Group, &Mission2Group, &Mission3Group, &Mission4Group, &Mission5Group, &Mission6Group, &Mission7Group, &Mission8Group, &Mission9Group, &Mission10Group, &Mission11Group, &Mission12Group, &Mission13Group, &Mission14Group, &Mission15Group, &Mission16Group, &Mission17Group, &Mission18Group, &Mission19Group, &Mission20Group};
+    return {&Mission1Group,  &Mission2Group,  &Mission3Group,  &Mission4Group,  &Mission5Group,
+            &Mission6Group,  &Mission7Group,  &Mission8Group,  &Mission9Group,  &Mission10Group,
+            &Mission11Group, &Mission12Group, &Mission13Group, &Mission14Group, &Mission15Group,
+            &Mission16Group, &Mission17Group, &Mission18Group, &Mission19Group, &Mission20Group};
 }
 
 std::array<Ref<GameObject>*, 21> SwipeMenu::maps() {
-    return {&Map1, &Map2, &Map3, &Map4, &Map5, &Map6, &Map7, &Map8, &Map9, &Map10, &Map11, &Map12, &Map13, &Map14, &Map15, &Map16, &Map17, &Map18, &Map19, &Map20, &Map21};
+    return {&Map1,  &Map2,  &Map3,  &Map4,  &Map5,  &Map6,  &Map7,  &Map8,  &Map9,  &Map10, &Map11,
+            &Map12, &Map13, &Map14, &Map15, &Map16, &Map17, &Map18, &Map19, &Map20, &Map21};
 }
 
 void SwipeMenu::Start() {
@@ -180,7 +184,8 @@ void SwipeMenu::FixedUpdate() {
         // Only a value the player moved: a tap on a level button must not pull the pages along.
         if (bar && std::fabs(bar->value() - lastBarValue_) > 1e-5f) scroll_pos = bar->value();
     } else if (bar) {
-        if (const int i = pageAt(scroll_pos); i >= 0) bar->setValue(bar->value() + (pos[size_t(i)] - bar->value()) * 0.1f);
+        if (const int i = pageAt(scroll_pos); i >= 0)
+            bar->setValue(bar->value() + (pos[size_t(i)] - bar->value()) * 0.1f);
     }
     if (bar) lastBarValue_ = bar->value();
 
