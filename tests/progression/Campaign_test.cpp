@@ -91,13 +91,10 @@ TEST_F(MissionsTest, PlayDecidesModeAndMapAndOpensTheRightScene) {
         int mode, map;
         const char* scene;
     } cases[] = {
-        {1, 1, 0, 0, 1, "GameOpeningScene"},
-        {37, 40, 0, 0, 4, "GameOpeningScene"},
-        {100, 100, 0, 0, 10, "GameOpeningScene"},
-        {101, 101, 0, 2, 11, "GameOpeningScene"},
-        {200, 200, 0, 2, 20, "GameOpeningScene"},
-        {201, 201, 0, 1, 20, "SandboxScene"},
-        {150, 201, 1, 1, 15, "SandboxScene"},  // the free mode's page, with every level won
+        {1, 1, 0, 0, 1, "GameOpeningScene"},      {37, 40, 0, 0, 4, "GameOpeningScene"},
+        {100, 100, 0, 0, 10, "GameOpeningScene"}, {101, 101, 0, 2, 11, "GameOpeningScene"},
+        {200, 200, 0, 2, 20, "GameOpeningScene"}, {201, 201, 0, 1, 20, "SandboxScene"},
+        {150, 201, 1, 1, 15, "SandboxScene"},      // the free mode's page, with every level won
         {150, 150, 1, 2, 15, "GameOpeningScene"},  // that page before level 200 is won plays the level
         {0, 1, 0, 0, 1, "GameOpeningScene"},
     };

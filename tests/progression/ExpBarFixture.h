@@ -31,7 +31,8 @@ public:
     std::vector<std::string> loaded;
     bool exists(std::string_view name) override {
         static const std::set<std::string, std::less<>> kScenes = {
-            "GameOpeningScene", "LoginScene", "MissionsScene", "MainScene", "SandboxScene", "SlotsScene", "TroopsScene"};
+            "GameOpeningScene", "LoginScene", "MissionsScene", "MainScene",
+            "SandboxScene",     "SlotsScene", "TroopsScene"};
         return kScenes.contains(name);
     }
     bool load(World&, std::string_view name) override {

@@ -89,8 +89,8 @@ TEST_F(ExpBarTest, ASecondClaimAddsNothingAndTheDoubleRewardAddsOnceMore) {
         settle();
         EXPECT_FLOAT_EQ(bar.existingExp, c.expected);
         EXPECT_EQ(bar.btnContinue->activeSelf(), c.continueShown);
-        EXPECT_EQ(bar.btnDoubleExp->activeSelf(), std::find(c.presses.begin(), c.presses.end(), false) ==
-                                                      c.presses.end());
+        EXPECT_EQ(bar.btnDoubleExp->activeSelf(),
+                  std::find(c.presses.begin(), c.presses.end(), false) == c.presses.end());
     }
 }
 

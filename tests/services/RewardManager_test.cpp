@@ -45,7 +45,8 @@ TEST_F(RewardManagerTest, InTheTroopsSceneOnlyAPendingItemClaimIsGranted) {
         int granted;
     } cases[] = {{1, true, 1}, {0, true, 0}, {2, true, 0}, {1, false, 0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "RewardType " << c.rewardType << (c.menu ? " with" : " without") << " menu");
+        SCOPED_TRACE(testing::Message()
+                     << "RewardType " << c.rewardType << (c.menu ? " with" : " without") << " menu");
         fresh();
         world().setActiveSceneName("TroopsScene");
         manager();
