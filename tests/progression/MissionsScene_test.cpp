@@ -74,9 +74,7 @@ protected:
         return *go;
     }
 
-    Vec2 middle(GameObject& go) {
-        return rectOf(go).screenRect().center();
-    }
+    Vec2 middle(GameObject& go) { return rectOf(go).screenRect().center(); }
 
     void click(GameObject& go) {
         world->step(1.0f / 60);
@@ -108,9 +106,7 @@ protected:
     }
 
     // The page in front: its name, and that only its own level buttons and picture are shown.
-    std::string front(SwipeMenu& menu) {
-        return menu.levelname;
-    }
+    std::string front(SwipeMenu& menu) { return menu.levelname; }
 
     std::unique_ptr<World> world;
     SceneFiles scenes;
@@ -121,9 +117,9 @@ TEST_F(MissionsSceneTest, OpensOnThePageOfTheActiveLevel) {
         int active, last;
         const char* page;
         int missionNo, isLast;
-    } cases[] = {{1, 1, "Level1", 1, 0},     {37, 40, "Level4", 4, 0},     {100, 120, "Level10", 10, 0},
+    } cases[] = {{1, 1, "Level1", 1, 0},       {37, 40, "Level4", 4, 0},     {100, 120, "Level10", 10, 0},
                  {101, 120, "Level11", 11, 0}, {200, 200, "Level20", 20, 0}, {201, 201, "Level21", 21, 1},
-                 {0, 1, "Level1", 1, 0},     {-4, 1, "Level1", 1, 0}};
+                 {0, 1, "Level1", 1, 0},       {-4, 1, "Level1", 1, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "ActiveLevel " << c.active);
         SwipeMenu& menu = load(c.active, c.last);
@@ -133,7 +129,9 @@ TEST_F(MissionsSceneTest, OpensOnThePageOfTheActiveLevel) {
         const int page = c.missionNo;
         for (int n = 1; n <= 20; ++n) {
             const bool mine = n == page;
-            EXPECT_EQ(world->Find("Canvas/LevelButtons/Mission" + std::to_string(n) + "Group") != nullptr, mine) << n;
+            EXPECT_EQ(world->Find("Canvas/LevelButtons/Mission" + std::to_string(n) + "Group") != nullptr,
+                      mine)
+                << n;
         }
         for (int n = 1; n <= 21; ++n) {
             EXPECT_EQ(world->Find("Canvas/Maps/Map" + std::to_string(n)) != nullptr, n == page) << n;
@@ -142,11 +140,13 @@ TEST_F(MissionsSceneTest, OpensOnThePageOfTheActiveLevel) {
         GameObject& shown = at("Canvas/Pages/Viewport/Content/" + std::string(c.page));
         EXPECT_NEAR(shown.transform().localScale().x, 0.95f, 0.02f);
         EXPECT_EQ(shown.GetComponent<Image>()->color, (Color{1, 1, 1, 1}));
-        GameObject& other = at(page == 1 ? "Canvas/Pages/Viewport/Content/Level2" : "Canvas/Pages/Viewport/Content/Level1");
+        GameObject& other =
+            at(page == 1 ? "Canvas/Pages/Viewport/Content/Level2" : "Canvas/Pages/Viewport/Content/Level1");
         EXPECT_NEAR(other.transform().localScale().x, 0.6f, 0.02f);
         EXPECT_EQ(other.GetComponent<Image>()->color, menu.darkGrayColor);
         // The bar has eased onto the page's centre.
-        EXPECT_NEAR(at("Canvas/Pages/Scrollbar").GetComponent<Scrollbar>()->value(), menu.pos[size_t(page - 1)], 0.01f);
+        EXPECT_NEAR(at("Canvas/Pages/Scrollbar").GetComponent<Scrollbar>()->value(),
+                    menu.pos[size_t(page - 1)], 0.01f);
     }
 }
 
@@ -252,10 +252,11 @@ TEST_F(MissionsSceneTest, EveryControlIsOnScreenFromFourByThreeToTwentyOneByNine
     for (const auto& [w, h] : {std::pair{1024, 768}, {1280, 720}, {2400, 1080}, {2560, 1080}}) {
         SCOPED_TRACE(testing::Message() << w << "x" << h);
         load(1, 10, w, h);
-        for (const char* path : {"Canvas/TopBar/ButtonBack", "Canvas/BottomBar/ButtonPlay", "Canvas/BottomBar/ButtonTroops",
-                                 "Canvas/BottomBar/ButtonSlots", "Canvas/ButtonPreviousPage", "Canvas/ButtonNextPage",
-                                 "Canvas/LevelButtons/Mission1Group/LevelButton1",
-                                 "Canvas/LevelButtons/Mission1Group/LevelButton10", "Canvas/TopBar/RankGroup"}) {
+        for (const char* path :
+             {"Canvas/TopBar/ButtonBack", "Canvas/BottomBar/ButtonPlay", "Canvas/BottomBar/ButtonTroops",
+              "Canvas/BottomBar/ButtonSlots", "Canvas/ButtonPreviousPage", "Canvas/ButtonNextPage",
+              "Canvas/LevelButtons/Mission1Group/LevelButton1",
+              "Canvas/LevelButtons/Mission1Group/LevelButton10", "Canvas/TopBar/RankGroup"}) {
             const Rect r = rectOf(at(path)).screenRect();
             EXPECT_GE(r.x, 0) << path;
             EXPECT_GE(r.y, 0) << path;
