@@ -48,6 +48,7 @@ constexpr Verb kVerbs[] = {
     {"wait-shown", 1, 2, "wait-shown <object> [timeout]"},
     {"expect-key", 1, 2, "expect-key <StoreKey> <value>"},
     {"expect-text", 1, 2, "expect-text <object> <text>"},
+    {"print", 1, 1, "print <object>"},
     {"screenshot", 1, 1, "screenshot <file.png>"},
 };
 
@@ -289,6 +290,16 @@ bool ScriptDriver::step(World& world, const ScriptCommand& c) {
             fail(c, fmt::format("no shown object '{}' with a text", c.args[0]));
         } else if (t->text != c.args[1]) {
             fail(c, fmt::format("'{}' reads '{}', expected '{}'", c.args[0], t->text, c.args[1]));
+        }
+        return true;
+    }
+    if (c.verb == "print") {
+        GameObject* go = world.Find(c.args[0]);
+        const Text* t = go ? textOf(*go) : nullptr;
+        if (!t) {
+            fail(c, fmt::format("no shown object '{}' with a text", c.args[0]));
+        } else {
+            log::info("script", "'{}' reads '{}'", c.args[0], t->text);
         }
         return true;
     }

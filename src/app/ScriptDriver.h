@@ -10,6 +10,7 @@
 //   wait-shown <object> [timeout]  until that object is shown (10 s unless told)
 //   expect-key <StoreKey> <value>  the settings store holds that value now
 //   expect-text <object> <text>    the object's text (or its first child text) reads that now
+//   print <object>                 log the object's text ("'<object>' reads '<text>'")
 //   screenshot <file.png>          the frame as it is drawn now
 //
 // '#' starts a comment line. A control or object is named by its name or its path in the scene;

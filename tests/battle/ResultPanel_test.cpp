@@ -155,8 +155,9 @@ TEST_F(ResultPanelTest, TheDeveloperMapEntryStoresValidNumbersAndRestartsOnlyWit
         int mapStored, groundStored;
         bool restarted;
     } cases[] = {
-        {"7", "2", 7, 2, true}, {"+3", "0", 3, 0, true}, {"x", "2", 0, 0, false}, {"4", "", 4, 0, false},
-        {"", "2", 0, 0, false}, {"99999999999", "1", 0, 0, false}, {"-2", "1", -2, 1, true},
+        {"7", "2", 7, 2, true},   {"+3", "0", 3, 0, true}, {"x", "2", 0, 0, false},
+        {"4", "", 4, 0, false},   {"", "2", 0, 0, false},  {"99999999999", "1", 0, 0, false},
+        {"-2", "1", -2, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "'" << c.map << "' '" << c.ground << "'");
