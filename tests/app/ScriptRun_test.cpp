@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/wait.h>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace tv {
@@ -18,7 +18,7 @@ namespace {
 struct ScriptRun {
     int exitCode = -1;
     std::string output;
-    nlohmann::json keys;                // the settings store afterwards
+    nlohmann::json keys;  // the settings store afterwards
     std::vector<nlohmann::json> events;
 
     const nlohmann::json* end() const {
@@ -46,10 +46,10 @@ ScriptRun play(const std::string& script, const std::string& args) {
     test::TempDir dir;
     dir.write("run.script", script);
     const auto events = dir.path() / "events.jsonl";
-    const std::string cmd = std::string("SDL_AUDIODRIVER=dummy '") + TV_TEST_BINARY + "' --headless --seed 7 --data-dir '" +
-                            dir.path().string() + "' --events '" + events.string() + "' --script '" +
-                            (dir.path() / "run.script").string() + "' " + args + " > '" +
-                            (dir.path() / "out.txt").string() + "' 2>&1";
+    const std::string cmd = std::string("SDL_AUDIODRIVER=dummy '") + TV_TEST_BINARY +
+                            "' --headless --seed 7 --data-dir '" + dir.path().string() + "' --events '" +
+                            events.string() + "' --script '" + (dir.path() / "run.script").string() + "' " +
+                            args + " > '" + (dir.path() / "out.txt").string() + "' 2>&1";
     ScriptRun r;
     const int status = std::system(cmd.c_str());
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -93,7 +93,7 @@ expect-key ActiveLevel 2
 print Canvas/TopBar/RankGroup/TextExp
 print Canvas/TopBar/TextMission
 )",
-                       "--scene MissionsScene --autoplay --set Slot1=Soldier_Type1");
+                             "--scene MissionsScene --autoplay --set Slot1=Soldier_Type1");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("every command passed"), std::string::npos);
     const nlohmann::json* end = r.end();
@@ -126,7 +126,7 @@ wait-scene MissionsScene 5
 expect-key PlayerExp 0
 expect-key LastLevel 3
 )",
-                       "--scene MainScene --set ActiveLevel=3 --set LastLevel=3");
+                             "--scene MainScene --set ActiveLevel=3 --set LastLevel=3");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const nlohmann::json* end = r.end();
     ASSERT_NE(end, nullptr);
@@ -144,13 +144,17 @@ TEST(ScriptedRun, EveryFailureNamesItsLineAndEndsTheRun) {
         {"tap 10\n", 2, "run.script:1: expected tap <x> <y>"},
         {"# fine\n\nwait soon\n", 2, "run.script:3: 'soon' is not a number"},
         {"key hyperspace\n", 2, "run.script:1: unknown key 'hyperspace'"},
-        {"expect-key LastLevl 1\n", 2, "run.script:1: 'LastLevl' is not a key of the game (did you mean 'LastLevel'?)"},
+        {"expect-key LastLevl 1\n", 2,
+         "run.script:1: 'LastLevl' is not a key of the game (did you mean 'LastLevel'?)"},
         {"expect-key LastLevel one\n", 2, "run.script:1: \"LastLevel\" holds a whole number"},
-        {"wait 0.2\nexpect-key LastLevel 5\n", 1, "run.script:2: expect-key: \"LastLevel\" is '1', expected '5'"},
+        {"wait 0.2\nexpect-key LastLevel 5\n", 1,
+         "run.script:2: expect-key: \"LastLevel\" is '1', expected '5'"},
         {"click NoSuchButton\n", 1,
-         "run.script:1: click: control 'NoSuchButton' not found (or not shown) in scene 'MissionsScene' after 5 s"},
+         "run.script:1: click: control 'NoSuchButton' not found (or not shown) in scene 'MissionsScene' "
+         "after 5 s"},
         {"wait-scene MainScene 0.5\n", 1,
-         "run.script:1: wait-scene: scene 'MainScene' not reached within 0.5 s (the active scene is 'MissionsScene')"},
+         "run.script:1: wait-scene: scene 'MainScene' not reached within 0.5 s (the active scene is "
+         "'MissionsScene')"},
         {"expect-text Canvas/TopBar/TextMission MISSION 9\n", 1,
          "run.script:1: expect-text: 'Canvas/TopBar/TextMission' reads 'MISSION 1', expected 'MISSION 9'"},
     };
@@ -166,7 +170,8 @@ TEST(ScriptedRun, EveryFailureNamesItsLineAndEndsTheRun) {
 TEST(ScriptedRun, ScreenshotsAreDrawnAtTheScriptsScreenSize) {
     test::TempDir shots;
     const auto png = shots.path() / "missions.png";
-    const ScriptRun r = play("wait 1\nscreenshot " + png.string() + "\n", "--scene MissionsScene --size 640x360");
+    const ScriptRun r =
+        play("wait 1\nscreenshot " + png.string() + "\n", "--scene MissionsScene --size 640x360");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     std::ifstream in(png, std::ios::binary);
     std::string head(24, '\0');

@@ -126,6 +126,8 @@ def level_group(n):
         kids.append(node(f"LevelButton{level}", [
             rt((x, 0), (120, 120)), image(color="#FFFFFF00", raycast=True), {"type": "Button"}], [
             node("Image", [stretch(), image("Images/buttonlevel", color="#FFFFFF")]),
+            # a dark face inside the ring, so that the yellow and grey numbers read on it
+            node("Face", [rt((0, 0), (88, 88)), image("Images/buttonlevel", color="#1F2A33")]),
             label("Text", str(level), 44, "#5B5B5B"),
         ], tag="levelbutton"))
     return node(f"Mission{n}Group", [rt((0, 0), (1500, 140))], kids, active=False)
