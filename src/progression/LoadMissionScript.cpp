@@ -32,6 +32,7 @@ void showCountry(GameObject* side, const std::string& country) {
 TV_REFLECT(LoadMissionScript) {
     r.field("textMissionNo", &LoadMissionScript::textMissionNo);
     r.field("VSObject", &LoadMissionScript::VSObject);
+    r.field("mapPicture", &LoadMissionScript::mapPicture);
     r.op("LoadScene", &LoadMissionScript::LoadScene);
     r.op("CheckVS", &LoadMissionScript::CheckVS);
     r.op("SetEnemy", &LoadMissionScript::SetEnemy);
@@ -42,6 +43,13 @@ void LoadMissionScript::Start() {
         textMissionNo->text = "MISSION " + std::to_string(SettingsStore::GetInt("ActiveLevel"));
     Invoke("LoadScene", 3.3f);
     CheckVS();
+    if (mapPicture) {
+        const bool free = SettingsStore::GetInt("VSMode") == 1;
+        const int map = campaign::missionNoOf(SettingsStore::GetInt("ActiveLevel"));
+        mapPicture->sprite =
+            Sprites::load(free ? std::string("Images/Campaign/freemode")
+                               : "Images/Missions/SelectedMissions/mission" + std::to_string(map));
+    }
 }
 
 // The back key returns to the chooser before the battle starts.

@@ -5,6 +5,7 @@
 
 namespace tv {
 
+class Image;
 class Text;
 
 class LoadMissionScript : public Behaviour {
@@ -13,6 +14,8 @@ class LoadMissionScript : public Behaviour {
 public:
     Ref<Text> textMissionNo;
     Ref<GameObject> VSObject;
+    // Scene content: the picture of the battle's map, the free mode's own in free mode.
+    Ref<Image> mapPicture;
 
     void Start() override;
     void Update() override;

@@ -80,6 +80,7 @@ protected:
         }
         vs.SetActive(false);
         s.VSObject = &vs;
+        s.mapPicture = &node("MapPicture").AddComponent<Image>();
         stepFrames(world(), 1);
         return s;
     }
@@ -156,6 +157,8 @@ TEST_F(MissionsTest, TheTitleCardNamesTheMissionAndOpensTheBattleAfterThreePoint
     LoadMissionScript& card = opening();
     EXPECT_EQ(card.textMissionNo->text, "MISSION 37");
     EXPECT_FALSE(card.VSObject->activeSelf());
+    ASSERT_TRUE(card.mapPicture->sprite);
+    EXPECT_EQ(card.mapPicture->sprite->name, "mission4") << "the battle's map behind the card";
     stepSeconds(world(), 3.2);
     EXPECT_TRUE(scenes.loaded.empty());
     stepSeconds(world(), 0.2);

@@ -233,7 +233,8 @@ def flag_side(name, x):
 def opening_scene():
     manager = node("LoadMissionManager", [{"type": "LoadMissionScript",
                                            "textMissionNo": {"ref": "Canvas/Card/TextMissionNo"},
-                                           "VSObject": {"ref": "Canvas/VSObject"}}])
+                                           "VSObject": {"ref": "Canvas/VSObject"},
+                                           "mapPicture": {"ref": "Canvas/MapPicture"}}])
     card = node("Card", [rt((0, 250), (1100, 200)), image("Images/UI/panel", kind="Sliced")], [
         node("Frame", [stretch(), image("Images/UI/frame", color=GOLD, kind="Sliced")]),
         label("TextMissionNo", "MISSION 1", 110, GOLD),
@@ -244,7 +245,10 @@ def opening_scene():
         flag_side("ImageRight", 380),
     ], active=False)
     hint = label("TextGetReady", "GET READY", 44, MUTED, rect=rt((0, 90), (800, 60), (0.5, 0)))
-    kids = [node("Backdrop", [stretch(), image("Images/Campaign/menu_backdrop")]), card, vs, hint]
+    # the battle's map behind the card, dimmed; the versus banner stands on it
+    picture = node("MapPicture", [rt((0, -40), (1500, 900)),
+                                  image("Images/Missions/SelectedMissions/mission1", color="#FFFFFF59", aspect=True)])
+    kids = [node("Backdrop", [stretch(), image("Images/Campaign/menu_backdrop")]), picture, card, vs, hint]
     return {"objects": common_roots(manager) + [canvas(kids)]}
 
 
