@@ -2,7 +2,7 @@
 // Plays a run through the interface from a small script (--script FILE), one command a line:
 //
 //   click <control>                press and release the middle of a shown, interactable control
-//   tap <x> <y>                    press and release at a screen point (pixels, from the top left)
+//   tap <x> <y>                    press and release at a screen point (pixels from the bottom left)
 //   drag <x1> <y1> <x2> <y2> [s]   hold at one point, move to the other over s seconds (0.5), release
 //   key <name>                     press and release a key (escape, return, space, left, a, 1, f11...)
 //   wait <seconds>                 let the game run
