@@ -54,7 +54,8 @@ void LevelBarScript::UpdateBar(int expIncrease) {
 Task LevelBarScript::FillBarOverTime(float currentFill, float targetFill, float fillSpeed) {
     float elapsed = 0;
     while (elapsed < fillSpeed) {
-        const float fill = currentFill + std::clamp(elapsed / fillSpeed, 0.0f, 1.0f) * (targetFill - currentFill);
+        const float fill =
+            currentFill + std::clamp(elapsed / fillSpeed, 0.0f, 1.0f) * (targetFill - currentFill);
         if (LevelBar) LevelBar->setFillAmount(fill);
         const int v = int(std::ceil(fill * float(MaxExpValue)));
         if (LevelBarValue) LevelBarValue->text = fmt::format("{} / {}", v, MaxExpValue);

@@ -15,7 +15,8 @@ TV_REFLECT(MissionsCheckFlag) {
 
 void MissionsCheckFlag::Start() {
     const Image* img = gameObject().GetComponent<Image>();
-    if (img && img->sprite && img->sprite->name == SettingsStore::GetString("PlayerFlag")) SetImageTransparency(0.4f);
+    if (img && img->sprite && img->sprite->name == SettingsStore::GetString("PlayerFlag"))
+        SetImageTransparency(0.4f);
 }
 
 void MissionsCheckFlag::SetImageTransparency(float alpha) {

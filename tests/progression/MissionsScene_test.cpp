@@ -270,3 +270,61 @@ TEST_F(MissionsSceneTest, EveryControlIsOnScreenFromFourByThreeToTwentyOneByNine
 
 }  // namespace
 }  // namespace tv
+
+namespace tv {
+namespace {
+
+// A finger works as the mouse does: a swipe turns the pages, a tap chooses a level.
+TEST_F(MissionsSceneTest, AFingerSwipesAndTaps) {
+    SwipeMenu& menu = load(1, 30);
+    const Vec2 mid = middle(at("Canvas/Pages"));
+    Input::injectTouch(0, TouchPhase::Began, mid);
+    world->step(1.0f / 60);
+    for (int i = 1; i <= 20; ++i) {
+        Input::injectTouch(0, TouchPhase::Moved, mid - Vec2{float(i) * 40, 0});
+        world->step(1.0f / 60);
+    }
+    Input::injectTouch(0, TouchPhase::Ended, mid - Vec2{800, 0});
+    world->step(1.0f / 60);
+    test::stepSeconds(*world, 2);
+    EXPECT_NE(front(menu), "Level1");
+    const std::string page = front(menu).substr(5);
+    GameObject& button =
+        at("Canvas/LevelButtons/Mission" + page + "Group/LevelButton" + std::to_string(std::stoi(page) * 10));
+    const Vec2 p = middle(button);
+    Input::injectTouch(1, TouchPhase::Began, p);
+    world->step(1.0f / 60);
+    Input::injectTouch(1, TouchPhase::Ended, p);
+    world->step(1.0f / 60);
+    EXPECT_EQ(SettingsStore::GetInt("ActiveLevel"), std::stoi(page) * 10);
+}
+
+}  // namespace
+}  // namespace tv
+
+namespace tv {
+namespace {
+
+TEST_F(MissionsSceneTest, TheTitleCardSceneShowsTheVersusBannerAndTheBackKeyReturnsToTheChooser) {
+    world = std::make_unique<World>();
+    world->addSystem<InputSystem>();
+    UISystem::install(*world);
+    world->setSceneLoader(&scenes);
+    SettingsStore::SetInt("ActiveLevel", 185);
+    SettingsStore::SetInt("VSMode", 2);
+    SettingsStore::SetString("PlayerFlag", "Germany");
+    ASSERT_TRUE(world->loadSceneNow("GameOpeningScene"));
+    test::stepFrames(*world, 3);
+    EXPECT_EQ(at("Canvas/Card/TextMissionNo").GetComponent<Text>()->text, "MISSION 185");
+    EXPECT_EQ(at("Canvas/VSObject/ImageRight/TextCountry").GetComponent<Text>()->text, "United Kingdom");
+    EXPECT_EQ(at("Canvas/VSObject/ImageLeft/TextCountry").GetComponent<Text>()->text, "Germany");
+    EXPECT_EQ(SettingsStore::GetString("VSEnemy"), "United_Kingdom");
+    key(Key::Escape);
+    EXPECT_EQ(world->activeSceneName(), "MissionsScene");
+    test::stepSeconds(*world, 4);
+    EXPECT_EQ(world->activeSceneName(), "MissionsScene")
+        << "the battle does not follow once the card is left";
+}
+
+}  // namespace
+}  // namespace tv

@@ -70,7 +70,8 @@ TEST_F(WidgetsTest, LevelMarkersBeyondTheProgressAreGrey) {
     struct Case {
         int last;
         bool reached1, reached5, reached9;
-    } cases[] = {{1, true, false, false}, {6, true, true, false}, {9, true, true, false}, {201, true, true, true}};
+    } cases[] = {
+        {1, true, false, false}, {6, true, true, false}, {9, true, true, false}, {201, true, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.last);
         fresh();
