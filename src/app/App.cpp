@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/AutoPlayer.h"
+#include "app/ScriptDriver.h"
 #include "battle/GameManager.h"
 
 #include "platform/assets/Assets.h"
@@ -108,22 +109,35 @@ uint64_t headlessFrameCap(const AppOptions& o) {
 bool battleEnded(const AppOptions& o) {
     constexpr int kFramesAfterEnd = 3;
     static int framesSinceEnd = 0;
+    // A script goes on after the battle: the result panel and the menus are part of its run.
+    if (!o.script.empty()) return false;
     if (!o.autoplay && o.events.empty()) return false;
     const GameManager* gm = GameManager::instance.get();
     if (!gm || !gm->gameOver) return false;
     return ++framesSinceEnd > kFramesAfterEnd;
 }
 
-int runHeadless(World& world, const AppOptions& o) {
-    if (!o.seconds && !o.frames) {
+// A script's own waits end it; this only stops one that never ends (an hour of frames).
+constexpr double kScriptSeconds = 3600;
+
+int runHeadless(World& world, const AppOptions& o, const ScriptDriver* script) {
+    AppOptions until = o;
+    if (script && !o.seconds && !o.frames) until.seconds = kScriptSeconds;
+    if (!until.seconds && !until.frames) {
         log::error("app", "--headless needs --seconds or --frames");
         return 2;
     }
-    const uint64_t cap = headlessFrameCap(o);
-    while (!reachedEnd(world, o) && world.clock().frameCount < cap && !battleEnded(o)) {
+    const uint64_t cap = headlessFrameCap(until);
+    while (!reachedEnd(world, until) && world.clock().frameCount < cap && !battleEnded(o)) {
+        if (script && script->finished()) break;
         world.step(kHeadlessFrameTime);
     }
-    return 0;
+    if (!script) return 0;
+    if (!script->finished()) {
+        log::error("script", "{}: the run ended before the script did", o.script);
+        return 1;
+    }
+    return script->exitCode();
 }
 
 // Steps headless frames to the asked game time, then draws once with the software renderer.
@@ -140,11 +154,15 @@ int runScreenshot(World& world, const AppOptions& o, RenderSystem& render) {
     return 0;
 }
 
-int runInWindow(World& world, const AppOptions& o, const EventHandlers& events, RenderSystem& render) {
+int runInWindow(World& world, const AppOptions& o, const EventHandlers& events, RenderSystem& render,
+                const ScriptDriver* script) {
     WindowOptions window;
     window.maxFps = o.maxFps;
     window.capture = o.capture;
-    return runWindow(world, render, window, events, [&] { return reachedEnd(world, o); });
+    const int rc = runWindow(world, render, window, events,
+                             [&] { return reachedEnd(world, o) || (script && script->finished()); });
+    if (rc != 0 || !script) return rc;
+    return script->finished() ? script->exitCode() : 1;
 }
 
 }  // namespace
@@ -185,11 +203,11 @@ int parseCommandLine(int argc, char** argv, AppOptions& out) {
         ->check(secondsValue)
         ->needs(shot);
     std::string size;
-    cli.add_option("--size", size, "Size of the screenshot (WxH)")
-        ->needs(shot)
-        ->check([](const std::string& s) {
-            return parseSize(s) ? std::string() : "expected WxH of 1 to 8192 each, for example 1280x720";
-        });
+    auto* sizeOption =
+        cli.add_option("--size", size, "Size of the screenshot, or of a headless script's screen (WxH)")
+            ->check([](const std::string& s) {
+                return parseSize(s) ? std::string() : "expected WxH of 1 to 8192 each, for example 1280x720";
+            });
     cli.add_option("--capture", out.capture, "In a window, save the last frame drawn to this PNG");
     cli.add_option("--max-fps", out.maxFps, "Frame cap of the window (0: vsync only)")
         ->check(CLI::Range(0, 1000))
@@ -198,6 +216,9 @@ int parseCommandLine(int argc, char** argv, AppOptions& out) {
     cli.add_flag("--autoplay", out.autoplay,
                  "Let a stand-in player press the slot buttons and the bases' go/hold buttons");
     cli.add_option("--events", out.events, "Write the battle's events to this file, one JSON object a line");
+    cli.add_option("--script", out.script,
+                   "Play the run through the interface from this file (see docs/ARCHITECTURE.md)")
+        ->check(CLI::ExistingFile);
     std::vector<std::string> sets;
     cli.add_option("--set", sets, "Write a settings key before the first scene (KEY=VALUE, repeatable)")
         ->check([](const std::string& s) {
@@ -211,6 +232,12 @@ int parseCommandLine(int argc, char** argv, AppOptions& out) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "tarvek-front: %s\nRun with --help for the options.\n", e.what());
+        return 2;
+    }
+    if (sizeOption->count() > 0 && out.screenshot.empty() && out.script.empty()) {
+        std::fprintf(
+            stderr,
+            "tarvek-front: --size needs --screenshot or --script\nRun with --help for the options.\n");
         return 2;
     }
     if (!size.empty()) std::tie(out.width, out.height) = *parseSize(size);
@@ -245,16 +272,33 @@ int runApp(const AppOptions& o) {
     installSystems(world, o, o.headless || screenshot, events);
     // After the interface: its presses reach the event system in the next frame's input phase.
     if (o.autoplay) world.addSystem<AutoPlayer>();
+    std::optional<ScriptDriver> loaded;
+    if (!o.script.empty()) {
+        std::string error;
+        loaded = ScriptDriver::load(o.script, error);
+        if (!loaded) {
+            log::error("script", "{}", error);
+            return 2;
+        }
+    }
+    // After the interface, as the stand-in player: its presses reach the next input phase.
+    ScriptDriver* script = loaded ? &world.addSystem<ScriptDriver>(std::move(*loaded)) : nullptr;
     if (!o.events.empty() && !EventLog::open(o.events)) return 1;
     // First, so that any logged battle can be played again with --seed.
     EventLog::write("seed", nullptr, {{"seed", seed}});
     auto& render = *world.getSystem<RenderSystem>();
-    if (screenshot) {
-        // Game code sees the picture's size from the first frame on.
+    const bool headlessScript = script && o.headless && !screenshot;
+    if (screenshot || headlessScript) {
+        // Game code sees the picture's size from the first frame on; a headless script draws only
+        // for its screenshots.
         render.setBackend(createSoftwareBackend(o.width, o.height));
         if (!render.backend()) return 1;
         render.setDrawEveryFrame(false);
         Screen::setSize(o.width, o.height);
+    }
+    if (script) {
+        script->setHeadless(o.headless || screenshot);
+        script->setRender(&render, o.width, o.height);
     }
     if (!scenes.exists(o.scene)) {
         log::error("app", "scene '{}' not found", o.scene);
@@ -262,8 +306,8 @@ int runApp(const AppOptions& o) {
     }
     if (!world.loadSceneNow(o.scene)) return 1;
     const int rc = screenshot   ? runScreenshot(world, o, render)
-                   : o.headless ? runHeadless(world, o)
-                                : runInWindow(world, o, events, render);
+                   : o.headless ? runHeadless(world, o, script)
+                                : runInWindow(world, o, events, render, script);
     SettingsStore::Save();
     EventLog::close();
     return rc;

@@ -115,9 +115,11 @@ void GameManager::ContinueGame() {
     Time::setTimeScale(GameSettings::TimeScale);
 }
 
+// A paused battle gets its speed back only when a scene really replaces it: a load that is refused
+// leaves the battle paused behind its panel.
 void GameManager::RestartGame() {
-    if (Time::timeScale() == 0) Time::setTimeScale(GameSettings::TimeScale);
-    world().LoadScene(world().activeSceneName());
+    if (world().LoadScene(world().activeSceneName()) && Time::timeScale() == 0)
+        Time::setTimeScale(GameSettings::TimeScale);
 }
 
 void GameManager::NextLevel() {
@@ -129,9 +131,9 @@ void GameManager::LoadMissionsScene() {
 }
 
 void GameManager::ReturnToMenu() {
+    if (!world().LoadScene("LoginScene")) return;
     sendToTagged("MainAudio", "FadeIn");
     if (Time::timeScale() == 0) Time::setTimeScale(GameSettings::TimeScale);
-    world().LoadScene("LoginScene");
 }
 
 void GameManager::SetEnemy() {
@@ -254,6 +256,8 @@ TV_REFLECT(GameManager) {
     r.op("CameraOff", &GameManager::CameraOff);
     r.op("RunSound", &GameManager::RunSound);
     r.op("CreateButtonSound", &GameManager::CreateButtonSound);
+    r.op("ShowRewarded", &GameManager::ShowRewarded);
+    r.op("SaveMap", &GameManager::SaveMap);
 }
 
 }  // namespace tv

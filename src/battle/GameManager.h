@@ -133,6 +133,11 @@ public:
     void RunSound();
     void CreateButtonSound();
 
+    // The result panel's double reward, through the reward hook.
+    void ShowRewarded();
+    // Developer fields: the stored map and ground style, then the battle again.
+    void SaveMap();
+
     float battleTime() const { return elapsedTime; }
     float startCameraSize() const { return camerasize; }
 };

@@ -4,8 +4,15 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/InputField.h"
+#include "settings/GameSettings.h"
+
+#include <charconv>
+#include <optional>
+#include <string_view>
 
 namespace tv {
 
@@ -26,6 +33,24 @@ constexpr RadioSound kButtonSounds[] = {
 void playRadio(AudioSource* player, const RadioSound (&choices)[3]) {
     const RadioSound& s = choices[Random::Range(1, 3) - 1];
     if (player) player->PlayOneShot(Audio::LoadClip(s.clip), s.volume);
+}
+
+// A whole number with an optional sign and nothing else around it.
+std::optional<int> wholeNumber(std::string_view s) {
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    int v = 0;
+    const char* end = s.data() + s.size();
+    const auto [p, ec] = std::from_chars(s.data(), end, v);
+    if (s.empty() || ec != std::errc() || p != end) return std::nullopt;
+    return v;
+}
+
+// The field's whole number; a text that is not one is logged under the key it was meant for.
+std::optional<int> fieldNumber(const Ref<InputField>& field, const char* key) {
+    const std::string text = field ? field->text() : std::string();
+    const auto v = wholeNumber(text);
+    if (!v) log::error("battle", "{}: '{}' is not a whole number", key, text);
+    return v;
 }
 
 }  // namespace
@@ -75,6 +100,20 @@ void GameManager::RunSound() {
 
 void GameManager::CreateButtonSound() {
     playRadio(audio.get(), kButtonSounds);
+}
+
+void GameManager::ShowRewarded() {
+    GameSettings::ShowRewardedAds();
+}
+
+void GameManager::SaveMap() {
+    const auto map = fieldNumber(mapNo, "MapNo");
+    if (!map) return;
+    SettingsStore::SetInt("MapNo", *map);
+    const auto ground = fieldNumber(groundNo, "GroundNo");
+    if (!ground) return;
+    SettingsStore::SetInt("GroundNo", *ground);
+    RestartGame();
 }
 
 }  // namespace tv

@@ -41,6 +41,9 @@ public:
     static Color GetColor(const std::string& hexColor);
     // One interface sound on the persistent music player, on top of what it plays.
     static void PlaySound(const std::string& clipName);
+    // The reward hook: the manager tagged "AdsManager" grants the claimed reward at once; with no
+    // manager there is no reward.
+    static void ShowRewardedAds();
 
     // The configured player name that switches test mode on.
     static std::string testModePlayerName();

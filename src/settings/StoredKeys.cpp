@@ -203,6 +203,11 @@ bool applyStoredSetting(std::string_view key, std::string_view value) {
     return SettingsStore::SetString(key, value);
 }
 
+std::string storedSettingText(std::string_view key) {
+    if (storedKeyType(key) == Int) return std::to_string(SettingsStore::GetInt(key));
+    return SettingsStore::GetString(key);
+}
+
 bool openGameStore(const std::filesystem::path& dir) {
     return SettingsStore::open(dir, storedKeyType);
 }

@@ -41,6 +41,9 @@ std::string checkStoredSetting(std::string_view key, std::string_view value);
 // Writes a setting that checkStoredSetting accepts; false (and logged) otherwise.
 bool applyStoredSetting(std::string_view key, std::string_view value);
 
+// The value under `key` as --set would write it: an int in decimal, or the text.
+std::string storedSettingText(std::string_view key);
+
 // Opens the game's store in `dir` with the table's types.
 bool openGameStore(const std::filesystem::path& dir);
 

@@ -74,6 +74,8 @@ TEST(CommandLine, BadArgumentsGiveAMessageAndExitCodeTwo) {
         {"--headless --scene NoSuchScene --seconds 1" + dd, "scene 'NoSuchScene' not found"},
         {"--headless --set Slot1 --seconds 1" + dd, "KEY=VALUE"},
         {"--bogus" + dd, "--bogus"},
+        {"--headless --frames 2 --size 640x360" + dd, "--size needs --screenshot or --script"},
+        {"--headless --script " + data.path().string() + "/no-such.script" + dd, "no-such.script"},
         {"--headless" + dd, "--seconds or --frames"},
         {"--headless --frames 2 --data-dir ''", "--data-dir: the folder name is empty"},
         {"--headless --frames 2 --set Level=10" + kept,

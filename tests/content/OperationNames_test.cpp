@@ -110,6 +110,8 @@ std::string problemWith(const NamedCall& c) {
         for (const tv::TypeInfo* type : tv::TypeRegistry::all()) {
             if (type->findOp(c.name)) return {};
         }
+        // A message its sender declared (MessageName) because its receiver is still to come.
+        if (isMessage(c.call) && tv::TypeRegistry::isMessageName(c.name)) return {};
         return "no component type has an operation \"" + c.name + "\" for " + c.call;
     }
     const tv::TypeInfo* type = c.className.empty() ? nullptr : tv::TypeRegistry::find(c.className);
