@@ -24,7 +24,8 @@ void ChooseCountry::OnEnable() {
     const std::string flag = SettingsStore::GetString("PlayerFlag");
     if (textCounty) textCounty->text = flag;
     if (imageCounty) imageCounty->sprite = Sprites::load("Prefabs/flags_style1_small/" + flag);
-    if (dropdownCounty && dropdownCounty->options.empty()) dropdownCounty->AddOptions(GameSettings::GetCountryList());
+    if (dropdownCounty && dropdownCounty->options.empty())
+        dropdownCounty->AddOptions(GameSettings::GetCountryList());
     if (SettingsStore::GetInt("TutorialStep") == 0) {
         SettingsStore::SetInt("TutorialStep", 1);
         menus::show(tutorialObject1, true);

@@ -80,30 +80,30 @@ void ItemButtonScript::UpdateButtonStatus() {
     GameObject* rankObject = go.find("TextRank");
     Text* rank = menus::textOf(rankObject);
     switch (status) {
-    case ButtonStatus::Open:
-        menus::show(lock, true);
-        menus::show(rankObject, false);
-        if (lock && lock->childCount() > 0) {
-            if (Image* mark = lock->child(0)->GetComponent<Image>()) {
-                mark->sprite = Sprites::load("Images/approvedicon");
-                mark->color = {0, 1, 0, 1};
+        case ButtonStatus::Open:
+            menus::show(lock, true);
+            menus::show(rankObject, false);
+            if (lock && lock->childCount() > 0) {
+                if (Image* mark = lock->child(0)->GetComponent<Image>()) {
+                    mark->sprite = Sprites::load("Images/approvedicon");
+                    mark->color = {0, 1, 0, 1};
+                }
             }
-        }
-        if (Image* own = go.GetComponent<Image>()) own->color = Color::white();
-        menus::tint(menus::imageOf(&go, "ImageSq"), "#D4C1A0");
-        break;
-    case ButtonStatus::Locked:
-        menus::show(lock, false);
-        menus::show(rankObject, true);
-        menus::tint(go.GetComponent<Image>(), "#B7B7B7");
-        menus::tint(menus::imageOf(&go, "ImageSq"), "#827979");
-        menus::tint(rank, "#827979");
-        break;
-    case ButtonStatus::Unlocked:
-        menus::show(lock, false);
-        menus::show(rankObject, true);
-        if (rank) rank->color = {0, 1, 0, 1};
-        break;
+            if (Image* own = go.GetComponent<Image>()) own->color = Color::white();
+            menus::tint(menus::imageOf(&go, "ImageSq"), "#D4C1A0");
+            break;
+        case ButtonStatus::Locked:
+            menus::show(lock, false);
+            menus::show(rankObject, true);
+            menus::tint(go.GetComponent<Image>(), "#B7B7B7");
+            menus::tint(menus::imageOf(&go, "ImageSq"), "#827979");
+            menus::tint(rank, "#827979");
+            break;
+        case ButtonStatus::Unlocked:
+            menus::show(lock, false);
+            menus::show(rankObject, true);
+            if (rank) rank->color = {0, 1, 0, 1};
+            break;
     }
 }
 

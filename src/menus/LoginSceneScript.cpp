@@ -34,6 +34,11 @@ TV_REFLECT(LoginSceneScript) {
     r.field("FlagObject", &LoginSceneScript::FlagObject);
     r.field("FlagObject2", &LoginSceneScript::FlagObject2);
     r.field("btnAboutGame", &LoginSceneScript::btnAboutGame);
+    r.field("panelChooseCountry", &LoginSceneScript::panelChooseCountry);
+    r.field("textProfileName", &LoginSceneScript::textProfileName);
+    r.field("textCountryName", &LoginSceneScript::textCountryName);
+    r.field("textVersion", &LoginSceneScript::textVersion);
+    r.field("profileFlagImage", &LoginSceneScript::profileFlagImage);
     r.op("ShowHideSettings", &LoginSceneScript::ShowHideSettings);
     r.op("ShowHideAboutGame", &LoginSceneScript::ShowHideAboutGame);
     r.op("ShowHideProfile", &LoginSceneScript::ShowHideProfile);
@@ -66,6 +71,7 @@ void LoginSceneScript::Start() {
     GetSettings();
     Time::setTimeScale(GameSettings::TimeScale);
     if (btnAboutGame) btnAboutGame->gameObject().SetActive(true);
+    if (SettingsStore::GetString("PlayerFlag") == "EmptyFlag") menus::show(panelChooseCountry, true);
 }
 
 void LoginSceneScript::GetCountryList() {
@@ -81,6 +87,14 @@ void LoginSceneScript::GetSettings() {
     const SpriteRef picture = flagOf(flag);
     if (imageFlagMain) imageFlagMain->sprite = picture;
     if (imageFlagEdit) imageFlagEdit->sprite = picture;
+    if (profileFlagImage) profileFlagImage->sprite = picture;
+    const std::string name = SettingsStore::GetString("PlayerName");
+    if (textProfileName) textProfileName->text = name;
+    if (PanelProfile) {
+        if (Text* t = menus::textOf(PanelProfile->find("Window/TextProfileName"))) t->text = name;
+    }
+    if (textCountryName) textCountryName->text = flag;
+    if (textVersion) textVersion->text = SettingsStore::GetString("VersionNo");
     setFlagSprite(FlagObject.get(), picture);
     setFlagSprite(FlagObject2.get(), picture);
     if (dropdownCountry) {

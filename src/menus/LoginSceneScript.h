@@ -25,6 +25,11 @@ public:
     Ref<Image> imageFlagEdit, imageFlagMain;
     Ref<GameObject> FlagObject, FlagObject2;
     Ref<Button> btnAboutGame;
+    // Ours: the first-start chooser (shown while no country is chosen), the name and country
+    // texts of the main screen and the profile, the version label and the profile's flag.
+    Ref<GameObject> panelChooseCountry;
+    Ref<Text> textProfileName, textCountryName, textVersion;
+    Ref<Image> profileFlagImage;
 
     void Start() override;
 

@@ -27,7 +27,8 @@ void MenuControl::LoadTroopsScene() {
 }
 
 void MenuControl::LoadLoginScene() {
-    menus::loadScene(SettingsStore::GetString("LastScene") == "MissionsScene" ? "MissionsScene" : "LoginScene");
+    menus::loadScene(SettingsStore::GetString("LastScene") == "MissionsScene" ? "MissionsScene"
+                                                                              : "LoginScene");
 }
 
 void MenuControl::LoadSlotsScene() {

@@ -60,7 +60,8 @@ void MenuKeys::move(int step) {
     const auto all = reachable();
     if (!es || all.empty()) return;
     GameObject* now = es->currentSelectedGameObject();
-    const auto at = std::find_if(all.begin(), all.end(), [now](Selectable* s) { return &s->gameObject() == now; });
+    const auto at =
+        std::find_if(all.begin(), all.end(), [now](Selectable* s) { return &s->gameObject() == now; });
     int i = 0;
     if (at != all.end()) {
         const int n = int(all.size());
@@ -101,7 +102,8 @@ void MenuKeys::Update() {
     if (Input::GetKeyDown(Key::Tab)) move(shift ? -1 : 1);
     if (Input::GetKeyDown(Key::RightArrow) || Input::GetKeyDown(Key::DownArrow)) move(1);
     if (Input::GetKeyDown(Key::LeftArrow) || Input::GetKeyDown(Key::UpArrow)) move(-1);
-    if (Input::GetKeyDown(Key::Return) || Input::GetKeyDown(Key::KeypadEnter) || Input::GetKeyDown(Key::Space))
+    if (Input::GetKeyDown(Key::Return) || Input::GetKeyDown(Key::KeypadEnter) ||
+        Input::GetKeyDown(Key::Space))
         pressSelected();
 }
 

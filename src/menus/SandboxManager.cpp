@@ -175,7 +175,8 @@ void SandboxManager::ForwardButton() {
     if (drpFlags) {
         const int v = drpFlags->value();
         const auto& options = drpFlags->options;
-        SettingsStore::SetString("VSEnemy", v >= 0 && size_t(v) < options.size() ? options[size_t(v)].text : "");
+        SettingsStore::SetString("VSEnemy",
+                                 v >= 0 && size_t(v) < options.size() ? options[size_t(v)].text : "");
     }
     SettingsStore::SetInt("VSMapNo", mapNo);
     SettingsStore::SetInt("MissionNo", mapNo + 1);

@@ -60,7 +60,8 @@ void SlotSceneControl::UpdateAddButtons() {
     for (GameObject* entry : world().FindGameObjectsWithTag("buttonitem", true)) {
         const std::string n = menus::textTypeOf(entry);
         if (!menus::owned(n)) {
-            DisableAddButton(entry->GetComponent<Button>() ? entry->GetComponent<Button>() : menus::buttonOf(entry));
+            DisableAddButton(entry->GetComponent<Button>() ? entry->GetComponent<Button>()
+                                                           : menus::buttonOf(entry));
         } else if (std::find(SlotItems.begin(), SlotItems.end(), n) != SlotItems.end()) {
             InactiveButton(entry->find("ButtonAdd"));
         } else {

@@ -47,8 +47,8 @@ TV_REFLECT(TroopsMenu) {
 
 namespace {
 
-const char* const kButtonNames[TroopsMenu::kButtons] = {"ButtonItem", "ButtonItem2", "ButtonItem3", "ButtonItem4",
-                                                        "ButtonItem5"};
+const char* const kButtonNames[TroopsMenu::kButtons] = {"ButtonItem", "ButtonItem2", "ButtonItem3",
+                                                        "ButtonItem4", "ButtonItem5"};
 
 }  // namespace
 
