@@ -61,7 +61,8 @@ void ItemButtonScript::PrepareButton() {
     int mission = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), mission);
     if (s.empty() || ec != std::errc() || end != s.data() + s.size()) {
-        log::warn("menus", "ItemButtonScript - Prepare Button Hatası: '{}' of {}", printed, itemName);
+        log::warn("menus", "ItemButtonScript - Prepare Button Hatası: '{}' of {} is not a mission number",
+                  printed, itemName);
         return;
     }
     const int last = SettingsStore::GetInt("LastLevel");
