@@ -26,6 +26,19 @@
 
 namespace tv::test {
 
+// The scene files, and an empty stand-in for every scene another part of the game supplies, so
+// that a test sees where a button leads.
+class MenuSceneLoader : public SceneLoader {
+public:
+    bool exists(std::string_view) override { return true; }
+    bool load(World& world, std::string_view name) override {
+        loaded.emplace_back(name);
+        return files.exists(name) ? files.load(world, name) : true;
+    }
+    SceneFiles files;
+    std::vector<std::string> loaded;
+};
+
 class MenuSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -115,7 +128,7 @@ protected:
     }
 
     World world;
-    SceneFiles scenes;
+    MenuSceneLoader scenes;
 };
 
 inline bool colourNear(Color a, Color b) {

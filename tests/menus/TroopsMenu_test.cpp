@@ -1,7 +1,7 @@
 // The troops menu as the player gets it: which troops a campaign has opened, taking one, and the
 // walk through the nine groups.
-#include "menus/ItemButtonScript.h"
 #include "menus/TroopsMenu.h"
+#include "menus/ItemButtonScript.h"
 
 #include "MenuSceneFixture.h"
 #include "platform/core/Log.h"
@@ -182,7 +182,8 @@ TEST_F(TroopsMenuTest, AMissionTextThatIsNoNumberLeavesTheButtonAsItIs) {
     EXPECT_EQ(b.status, before);
     const auto lines = capture.lines();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const log::Line& l) {
-        return l.message.starts_with("ItemButtonScript - Prepare Button Hatası: 'Mission three' of Panzer_Type3");
+        return l.message.starts_with(
+            "ItemButtonScript - Prepare Button Hatası: 'Mission three' of Panzer_Type3");
     }));
 }
 
