@@ -7,9 +7,9 @@
 namespace tv {
 namespace {
 
-const char* const kArmy[] = {"Soldier_Type1", "Soldier_Type3", "Vehicle_Type2", "Cannon_Type1", "Panzer_Type4",
-                             "Tank_Type1",    "Tank_Type5",    "Helicopter_Type2", "Aircraft_Type3",
-                             "Ballistics_Type1", "Drone_Type1"};
+const char* const kArmy[] = {"Soldier_Type1",  "Soldier_Type3",    "Vehicle_Type2", "Cannon_Type1",
+                             "Panzer_Type4",   "Tank_Type1",       "Tank_Type5",    "Helicopter_Type2",
+                             "Aircraft_Type3", "Ballistics_Type1", "Drone_Type1"};
 
 class SandboxTest : public test::MenuSceneTest {
 protected:
@@ -19,10 +19,13 @@ protected:
         if (!s) throw std::runtime_error("no SandboxManager in SandboxScene");
         return *s;
     }
-    void add(const std::string& item) { click("Canvas/Content/Troops/ButtonItems/Entry" + item + "/ButtonAdd"); }
+    void add(const std::string& item) {
+        click("Canvas/Content/Troops/ButtonItems/Entry" + item + "/ButtonAdd");
+    }
     std::vector<std::string> enemySlots() {
         std::vector<std::string> out;
-        for (int i = 1; i <= 10; ++i) out.push_back(SettingsStore::GetString("EnemySlot" + std::to_string(i)));
+        for (int i = 1; i <= 10; ++i)
+            out.push_back(SettingsStore::GetString("EnemySlot" + std::to_string(i)));
         return out;
     }
 };

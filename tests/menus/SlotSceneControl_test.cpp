@@ -50,7 +50,8 @@ TEST_F(SlotsTest, TheRankSaysHowManySlotsCanBeFilled) {
         own({"Soldier_Type1", "Soldier_Type2", "Tank_Type1", "Helicopter_Type2"});
         open();
         played("failsound");
-        for (const char* item : {"Soldier_Type1", "Soldier_Type2", "Tank_Type1", "Helicopter_Type2"}) add(item);
+        for (const char* item : {"Soldier_Type1", "Soldier_Type2", "Tank_Type1", "Helicopter_Type2"})
+            add(item);
         EXPECT_EQ(slots(), c.expected);
         EXPECT_EQ(played("failsound"), c.fails);
         EXPECT_TRUE(shown("Canvas/Content/ImageSlots/Slot1"));
@@ -93,8 +94,9 @@ TEST_F(SlotsTest, OwnedTroopsInASlotAndTroopsNotOwnedCannotBeAdded) {
     SettingsStore::SetString("Slot1", "Soldier_Type1");
     open();
     EXPECT_FALSE(interactable(entry("Soldier_Type1") + "/ButtonAdd"));
-    EXPECT_TRUE(test::colourNear(at(entry("Soldier_Type1") + "/ButtonAdd/ImagePlus").GetComponent<Image>()->color,
-                                 GameSettings::GetColor("#6F6F6F")));
+    EXPECT_TRUE(
+        test::colourNear(at(entry("Soldier_Type1") + "/ButtonAdd/ImagePlus").GetComponent<Image>()->color,
+                         GameSettings::GetColor("#6F6F6F")));
     EXPECT_TRUE(interactable(entry("Soldier_Type2") + "/ButtonAdd"));
     EXPECT_FALSE(interactable(entry("Tank_Type5") + "/ButtonAdd"));
     add("Tank_Type5");
