@@ -103,8 +103,12 @@ TEST_F(LoginTest, AStoredCountryOutsideTheListLeavesTheChooserAtItsFirstOption) 
 
 TEST_F(LoginTest, AResetStartsTheGameAgainFromAFirstStart) {
     returning(7);
-    for (auto [key, value] : {std::pair{"PlayerRank", 6}, {"LastLevel", 40}, {"ActiveLevel", 38},
-                              {"Soldier_Type2", 1}, {"PlayerExp", 900}, {"CameraOff", 0}}) {
+    for (auto [key, value] : {std::pair{"PlayerRank", 6},
+                              {"LastLevel", 40},
+                              {"ActiveLevel", 38},
+                              {"Soldier_Type2", 1},
+                              {"PlayerExp", 900},
+                              {"CameraOff", 0}}) {
         SettingsStore::SetInt(key, value);
     }
     SettingsStore::SetString("Slot1", "Soldier_Type2");
@@ -115,8 +119,13 @@ TEST_F(LoginTest, AResetStartsTheGameAgainFromAFirstStart) {
     EXPECT_FALSE(shown("Canvas/PanelSettings"));
     click("Canvas/PanelReset/Window/ButtonResetYes");
     world.step(1.0f / 60);
-    for (auto [key, value] : {std::pair{"PlayerRank", 1}, {"LastLevel", 1}, {"ActiveLevel", 1}, {"CameraOff", 1},
-                              {"Soldier_Type2", 0}, {"PlayerExp", 0}, {"TutorialStep", 0}}) {
+    for (auto [key, value] : {std::pair{"PlayerRank", 1},
+                              {"LastLevel", 1},
+                              {"ActiveLevel", 1},
+                              {"CameraOff", 1},
+                              {"Soldier_Type2", 0},
+                              {"PlayerExp", 0},
+                              {"TutorialStep", 0}}) {
         EXPECT_EQ(SettingsStore::GetInt(key), value) << key;
     }
     EXPECT_EQ(SettingsStore::GetString("Slot1"), "");

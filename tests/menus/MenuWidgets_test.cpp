@@ -55,7 +55,8 @@ protected:
 
     int radioPlays() {
         int n = 0;
-        for (const AudioCall& c : Audio::recorder()->plays()) n += c.clip.starts_with("Sounds/AllSounds/radio");
+        for (const AudioCall& c : Audio::recorder()->plays())
+            n += c.clip.starts_with("Sounds/AllSounds/radio");
         return n;
     }
 
@@ -131,7 +132,8 @@ TEST_F(MenuWidgetsTest, AFaderReachesItsAlphaOverItsDurationAndAtOnceWithNone) {
         bool fadeIn;
         float start;
         float afterFirstFrame;
-    } cases[] = {{0, true, 0.2f, 1}, {0, false, 0.8f, 0}, {-1, true, 0, 1}, {1, true, 0, 0}, {1, false, 1, 1}};
+    } cases[] = {
+        {0, true, 0.2f, 1}, {0, false, 0.8f, 0}, {-1, true, 0, 1}, {1, true, 0, 0}, {1, false, 1, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE("duration " + std::to_string(c.duration) + (c.fadeIn ? " in" : " out"));
         GameObject& go = ui->element("Faded", {500, 500}, {100, 100});
@@ -158,7 +160,9 @@ TEST_F(MenuWidgetsTest, TheDoubleButtonTakesTheColoursOfItsRemoteType) {
         const char* type;
         const char* image;
         const char* accents;
-    } cases[] = {{"Type2", "#58FF25", "#123456"}, {"Type3", "#1E1E1E", "#FFAB00"}, {"Type1", "#123456", "#123456"},
+    } cases[] = {{"Type2", "#58FF25", "#123456"},
+                 {"Type3", "#1E1E1E", "#FFAB00"},
+                 {"Type1", "#123456", "#123456"},
                  {"", "#123456", "#123456"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("'") + c.type + "'");
