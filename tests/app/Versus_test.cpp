@@ -24,8 +24,9 @@ TEST(Versus, TheEnemyDeploysTheSandboxArmyAndTheBattleEnds) {
         " --set EnemySlot1=Soldier_Type3 --set EnemySlot2=Soldier_Type5 --set EnemySlot3=Tank_Type2"
         " --set EnemySlot4= --set EnemySlot10=";
     const std::string cmd = std::string("SDL_AUDIODRIVER=dummy '") + TV_TEST_BINARY +
-                            "' --headless --autoplay --seconds 900 --seed 11 --data-dir '" + dir.path().string() +
-                            "' --events '" + log.string() + "' --set PlayerFlag=Turkey --set VSMode=1" +
+                            "' --headless --autoplay --seconds 900 --seed 11 --data-dir '" +
+                            dir.path().string() + "' --events '" + log.string() +
+                            "' --set PlayerFlag=Turkey --set VSMode=1" +
                             " --set VSEnemy=Germany --set VSMapNo=2 --set MissionNo=3 --set ActiveLevel=12" +
                             " --set LastLevel=12 --set Slot1=Soldier_Type1 --set Slot2=Soldier_Type4" + army +
                             " > '" + (dir.path() / "out.txt").string() + "' 2>&1";
@@ -47,13 +48,15 @@ TEST(Versus, TheEnemyDeploysTheSandboxArmyAndTheBattleEnds) {
     EXPECT_GT(enemy["soldier_type3(Clone)"], 0);
     EXPECT_GT(enemy["soldier_type5(Clone)"], 0);
     for (const auto& [name, n] : enemy) {
-        EXPECT_TRUE(name == "soldier_type3(Clone)" || name == "soldier_type5(Clone)" || name == "tank_type2(Clone)")
+        EXPECT_TRUE(name == "soldier_type3(Clone)" || name == "soldier_type5(Clone)" ||
+                    name == "tank_type2(Clone)")
             << name << " is not in the composed army (" << n << ")";
     }
     EXPECT_TRUE(flags.count("Germany")) << "the enemy fights under the chosen country";
 
     ASSERT_TRUE(SettingsStore::open(dir.path()));
-    EXPECT_EQ(SettingsStore::GetString("EnemySlot1"), "Soldier_Type3") << "the army stays for the next sandbox";
+    EXPECT_EQ(SettingsStore::GetString("EnemySlot1"), "Soldier_Type3")
+        << "the army stays for the next sandbox";
     EXPECT_EQ(SettingsStore::GetString("EnemySlot3"), "Tank_Type2");
     if ((*end)["result"] == "defeat") {
         EXPECT_EQ(SettingsStore::GetInt("LastLevel"), 12) << "a lost battle opens no level";
