@@ -7,6 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "settings/GameSettings.h"
+#include "settings/table/Units.h"
 
 namespace tv::menus {
 
@@ -77,8 +78,13 @@ std::string activeSceneName() {
     return w ? w->activeSceneName() : std::string();
 }
 
+std::string itemKey(std::string_view item) {
+    const UnitRow* row = findItem(item);
+    return row && row->itemName == item ? std::string(row->itemName) : std::string();
+}
+
 bool owned(std::string_view item) {
-    return !item.empty() && SettingsStore::GetInt(item) == 1;
+    return SettingsStore::GetInt(menus::itemKey(item)) == 1;
 }
 
 }  // namespace tv::menus

@@ -38,6 +38,9 @@ void loadScene(std::string_view name);
 // Loads `name`, or `fallback` when this build has no scene of that name yet.
 void loadSceneOr(std::string_view name, std::string_view fallback);
 std::string activeSceneName();
+// The store key of a troop item: its item name when the unit table has it, else empty (a key
+// the store refuses), so a name from scene data never writes a key outside the table.
+std::string itemKey(std::string_view item);
 // Owned troop items are stored as 1 under their item name.
 bool owned(std::string_view item);
 

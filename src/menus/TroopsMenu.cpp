@@ -188,7 +188,7 @@ ItemButtonScript* TroopsMenu::selectedItem() const {
 void TroopsMenu::GetItem() {
     ItemButtonScript* item = selectedItem();
     if (!item) return;
-    SettingsStore::SetInt(item->itemName, 1);
+    SettingsStore::SetInt(menus::itemKey(item->itemName), 1);
     item->PrepareButton();
     menus::show(buttonGet, false);
     menus::show(buttonGetRewarded, false);
@@ -210,7 +210,7 @@ void TroopsMenu::RateItem() {
     GameSettings::PlaySound("click1");
     ItemButtonScript* item = selectedItem();
     if (!item) return;
-    SettingsStore::SetInt(item->itemName, 1);
+    SettingsStore::SetInt(menus::itemKey(item->itemName), 1);
     item->PrepareButton();
     menus::show(buttonRate, false);
 }

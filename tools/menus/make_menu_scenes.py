@@ -170,7 +170,7 @@ def scene(objects_before, canvas_children, keys_back, comment):
                         {"type": "AudioListener"}]},
         {"prefab": "Prefabs/Other/MainAudio", "name": "MainAudio"},
     ] + objects_before + [
-        {"name": "MenuKeys", "components": [{"type": "MenuKeys", "onBack": keys_back}]},
+        {"name": "MenuKeys", "components": [{"type": "MenuKeys", "onBack": keys_back}, {"type": "MenuRehearsal"}]},
         {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
         node("Canvas", [{"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 1},
                         rect(stretch=(0, 0))],
