@@ -14,8 +14,9 @@ TEST_F(MenuRehearsalTest, ThePathsArePressedInOrderAndTheKeyIsUsedOnce) {
     firstRun();
     SettingsStore::SetString("PlayerFlag", "Turkey");
     SettingsStore::SetInt("TutorialStep", 7);
-    SettingsStore::SetString("DevRehearsal",
-                             "press:Canvas/ButtonProfile;;Canvas/PanelProfile/Window/ButtonPlayerName;Canvas/NoSuch");
+    SettingsStore::SetString(
+        "DevRehearsal",
+        "press:Canvas/ButtonProfile;;Canvas/PanelProfile/Window/ButtonPlayerName;Canvas/NoSuch");
     log::Capture capture;
     load("LoginScene");
     test::stepFrames(world, 3);

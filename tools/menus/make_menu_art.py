@@ -106,12 +106,14 @@ def title_plate():
     return svg
 
 
-def pointer():
-    # Drawn pointing down; the scenes rotate it towards what the hint is about.
+def pointer(degrees):
+    """The tutorial's arrow, turned from pointing down by `degrees` clockwise."""
     svg = Svg(96, 96)
-    svg.add(f'<polygon points="30,6 66,6 66,46 88,46 48,90 8,46 30,46" fill="{PAL["gold"]}" stroke="{INK}" '
-            f'stroke-width="5" stroke-linejoin="round"/>')
-    svg.add('<rect x="38" y="12" width="10" height="30" rx="4" fill="#FFFFFF" opacity="0.45"/>')
+    g = svg.group(f"rotate({degrees} 48 48)")
+    g.add(f'<polygon points="30,6 66,6 66,46 88,46 48,90 8,46 30,46" fill="{PAL["gold"]}" stroke="{INK}" '
+          f'stroke-width="5" stroke-linejoin="round"/>')
+    g.add('<rect x="38" y="12" width="10" height="30" rx="4" fill="#FFFFFF" opacity="0.45"/>')
+    svg.end(g)
     return svg
 
 
@@ -174,7 +176,8 @@ def main():
     os.makedirs(a.out, exist_ok=True)
     write(a.out, "menu_background", backdrop())
     write(a.out, "title_plate", title_plate())
-    write(a.out, "pointer", pointer())
+    for name, degrees in (("down", 0), ("left", 90), ("up", 180), ("right", 270)):
+        write(a.out, "pointer_" + name, pointer(degrees))
     write(a.out, "gear", gear())
     write(a.out, "pencil", pencil())
     write(a.out, "plus", plus_minus(True))

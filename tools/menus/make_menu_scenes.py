@@ -132,7 +132,7 @@ def button(name, pos, size, caption=None, sprite="Images/UI/button", calls=(), a
 def window(name, size, title, children, active=False, dim=True):
     """A modal panel: a dark veil over the screen that takes presses, a framed window on it."""
     body = node("Window", [rect((0, 0), size), image("Images/UI/panel", "#1F2A33", ray=True, sliced=True)],
-                [node("Frame", [rect(stretch=(0, 0)), image("Images/UI/frame", GOLD, sliced=True)]),
+                [BACKING, node("Frame", [rect(stretch=(0, 0)), image("Images/UI/frame", GOLD, sliced=True)]),
                  label("Title", title, (0, size[1] / 2 - 60), (size[0] - 80, 80), font="Fonts/Stencil", size=52,
                        color=GOLD)] + list(children))
     comps = [rect(stretch=(0, 0))]
@@ -141,14 +141,18 @@ def window(name, size, title, children, active=False, dim=True):
     return node(name, comps, [body], active=active)
 
 
+# The panel sprite is see-through by a few percent; a modal window must hide what lies behind it.
+BACKING = node("Backing", [rect(stretch=(-14, -14)), image(color="#1F2A33")])
+
+
 def hint(name, s, pos, size=(520, 110), anchor=(0.5, 0.5), arrow=None, active=False):
     """A tutorial hint: a gold-framed card with an arrow pointing at what it asks for."""
     kids = [node("Frame", [rect(stretch=(0, 0)), image("Images/UI/frame", GOLD, sliced=True)]),
             node("Text", [rect(stretch=(-36, -16)), text(s, 32, TEXT, "Fonts/Condensed", overflow=False)])]
     if arrow:
         dx, dy, rot = arrow
-        kids.append({"name": "Pointer", "rotation": [0, 0, rot], "components": [
-            rect((dx, dy), (72, 72)), image("Images/Menus/pointer")]})
+        way = {0: "down", 180: "up", 90: "right", -90: "left"}[rot]
+        kids.append(node("Pointer", [rect((dx, dy), (72, 72)), image("Images/Menus/pointer_" + way)]))
     return node(name, [rect(pos, size, anchor), image("Images/UI/panel", "#1F2A33F5", sliced=True)], kids,
                 active=active)
 
@@ -239,8 +243,9 @@ def login_scene():
     logo = node("Logo", [rect((0, -100), (900, 190), (0.5, 1)), image("Images/Menus/title_plate")],
                 [node("Text", [rect(stretch=(0, 0)), text("TARVEK FRONT", 96, GOLD, "Fonts/Stencil")])])
 
-    edit_name = node("ImgEditName", [rect((0, -20), (760, 330)), image("Images/UI/panel", "#1F2A33FA", ray=True,
+    edit_name = node("ImgEditName", [rect((0, -20), (760, 330)), image("Images/UI/panel", "#1F2A33", ray=True,
                                                                          sliced=True)], [
+        BACKING,
         node("Frame", [rect(stretch=(0, 0)), image("Images/UI/frame", GOLD, sliced=True)]),
         label("Label", "YOUR NAME", (0, 110), (600, 60), font="Fonts/Stencil", size=40, color=GOLD),
         node("InputFieldName", [rect((0, 20), (600, 90)), image("Images/UI/panel_light", ray=True, sliced=True),
@@ -253,8 +258,9 @@ def login_scene():
         button("ButtonSaveName", (0, -100), (300, 90), "SAVE", "Images/UI/button_green",
                [call("LoginScene", "SaveName")]),
     ], active=False)
-    edit_country = node("ImgEditCountry", [rect((0, -20), (760, 330)), image("Images/UI/panel", "#1F2A33FA",
+    edit_country = node("ImgEditCountry", [rect((0, -20), (760, 330)), image("Images/UI/panel", "#1F2A33",
                                                                                ray=True, sliced=True)], [
+        BACKING,
         node("Frame", [rect(stretch=(0, 0)), image("Images/UI/frame", GOLD, sliced=True)]),
         label("Label", "YOUR COUNTRY", (0, 110), (600, 60), font="Fonts/Stencil", size=40, color=GOLD),
         node("ImageFlagEdit", [rect((-250, 20), (110, 82)), image("Prefabs/flags_style1_small/EmptyFlag",
@@ -320,8 +326,6 @@ def login_scene():
         label("Ask", "Which country do you fight for?", (0, 140), (800, 60), size=36, font="Fonts/Condensed"),
         node("ImageCountry", [rect((-270, 20), (150, 112)), image("Prefabs/flags_style1_small/EmptyFlag",
                                                                   aspect=True)]),
-        label("TextCountry", "", (80, 80), (460, 50), size=34, align="MiddleLeft", color=MUTED,
-              font="Fonts/Condensed"),
         node("DropdownChoose", [rect((80, 10), (460, 90)), image("Images/UI/panel_light", ray=True, sliced=True),
                                 {"type": "Dropdown", "itemHeight": 60, "maxVisibleItems": 6, "colors": SELECTED,
                                  "captionText": {"ref": L + "PanelChooseCountry/Window/DropdownChoose/Label"},
@@ -331,11 +335,11 @@ def login_scene():
         button("ButtonChooseDone", (0, -180), (320, 96), "OK", "Images/UI/button_green",
                [call(L + "PanelChooseCountry", "OnCountryValueChanged"),
                 call(L + "PanelChooseCountry", "SetActive", False)]),
-        hint("TutorialObject1", "Choose your country from the list.", (80, -70), (460, 90), arrow=(0, 80, 180)),
+        hint("TutorialObject1", "Choose your country from the list.", (80, -80), (460, 80)),
         hint("TutorialObject2", "Well done! Press OK.", (360, -180), (300, 90), arrow=(-190, 0, -90)),
     ])
     chooser["components"].append({
-        "type": "ChooseCountry", "textCounty": {"ref": L + "PanelChooseCountry/Window/TextCountry"},
+        "type": "ChooseCountry",
         "imageCounty": {"ref": L + "PanelChooseCountry/Window/ImageCountry"},
         "dropdownCounty": {"ref": L + "PanelChooseCountry/Window/DropdownChoose"},
         "tutorialObject1": {"ref": L + "PanelChooseCountry/Window/TutorialObject1"},
