@@ -85,7 +85,8 @@ void SlotsMenu::UpdateSlotItems() {
         frame->SetActive(true);
         if (Image* sq = menus::imageOf(frame, "ImageSq")) sq->sprite = GetImage(SlotItems[k]);
         if (Text* t = menus::textOf(frame, "TextType")) t->text = SlotItems[k];
-        if (GameObject* add = frame->find("ButtonAdd")) menus::tint(menus::imageOf(add, "ImagePlus"), "#F15353");
+        if (GameObject* add = frame->find("ButtonAdd"))
+            menus::tint(menus::imageOf(add, "ImagePlus"), "#F15353");
     }
 }
 

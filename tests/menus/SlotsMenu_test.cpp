@@ -1,6 +1,6 @@
 // The second slots controller on the slots scene's layout: every troop item, no limit by rank.
-#include "menus/SlotSceneControl.h"
 #include "menus/SlotsMenu.h"
+#include "menus/SlotSceneControl.h"
 
 #include "MenuSceneFixture.h"
 
@@ -37,7 +37,8 @@ TEST_F(SlotsMenuTest, EveryOwnedTroopGoesInWhateverTheRank) {
     EXPECT_EQ(menu.AllItems.size(), 42u);
     EXPECT_TRUE(shown(entry("Soldier_Type1") + "/ButtonAdd")) << "the first soldier is always offered";
     EXPECT_FALSE(shown(entry("Soldier_Type2") + "/ButtonAdd"));
-    for (const char* item : {"Tank_Type1", "Soldier_Type1", "Vehicle_Type2"}) click(entry(item) + "/ButtonAdd");
+    for (const char* item : {"Tank_Type1", "Soldier_Type1", "Vehicle_Type2"})
+        click(entry(item) + "/ButtonAdd");
     EXPECT_EQ(slots(), (std::vector<std::string>{"Tank_Type1", "Soldier_Type1", "Vehicle_Type2"}));
     EXPECT_EQ(menu.AllItems.size(), 39u);
     EXPECT_FALSE(interactable(entry("Tank_Type1") + "/ButtonAdd"));
