@@ -8,7 +8,8 @@ class MenuLayoutTest : public test::MenuSceneTest {};
 
 // Every button shown is wholly on the screen, from 4:3 to 21:9, landscape.
 TEST_F(MenuLayoutTest, EveryButtonIsOnScreenFromFourByThreeToTwentyOneByNine) {
-    const std::pair<int, int> screens[] = {{1024, 768}, {1440, 1080}, {1280, 720}, {2400, 1080}, {2560, 1080}};
+    const std::pair<int, int> screens[] = {
+        {1024, 768}, {1440, 1080}, {1280, 720}, {2400, 1080}, {2560, 1080}};
     for (const char* scene : {"LoginScene", "TroopsScene", "SlotsScene", "SandboxScene"}) {
         for (auto [w, h] : screens) {
             SCOPED_TRACE(std::string(scene) + " at " + std::to_string(w) + "x" + std::to_string(h));

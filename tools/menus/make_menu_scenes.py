@@ -112,6 +112,7 @@ def call(target, op, arg=None, component=None):
     return c
 
 
+PRESS = [{"type": "ButtonPressEffect"}]
 SELECTED = {"selectedColor": [1.0, 0.86, 0.45, 1], "highlightedColor": [1.0, 0.95, 0.8, 1]}
 
 
@@ -189,7 +190,7 @@ def entry_card(name, item, pos, size, add_calls, tag=None, add_name="ButtonAdd")
     w, h = size
     kids = [
         node("ImageSq", [rect((0, 10), (w - 24, w - 24)), image(icon_path(item), "#D4C1A0", aspect=True)]),
-        node("TextType", [rect((0, -h / 2 + 18), (w, 28)), text(item, 17, TEXT, "Fonts/Condensed")]),
+        node("TextType", [rect((0, -h / 2 + 18), (w, 28)), text(item, 15, TEXT, "Fonts/Condensed")]),
         button(add_name, (w / 2 - 22, h / 2 - 22), (52, 52), None, "Images/UI/button_green", add_calls,
                children=[node("ImagePlus", [rect((0, 0), (30, 30)), image("Images/Menus/plus")])]),
     ]
@@ -212,16 +213,16 @@ def login_scene():
     menu_x = 0
     menu = node("Menu", [rect((menu_x, -40), (520, 560))], [
         button("ButtonMissions", (0, 195), (480, 110), "MISSIONS", "Images/UI/button_green",
-               [call("MenuControl", "LoadMissionsScene")], font_size=52),
+               [call("MenuControl", "LoadMissionsScene")], font_size=52, extra=PRESS),
         button("ButtonTroops", (0, 65), (480, 110), "TROOPS", "Images/UI/button",
-               [call("MenuControl", "LoadTroopsScene")], font_size=52, children=[
+               [call("MenuControl", "LoadTroopsScene")], font_size=52, extra=PRESS, children=[
                    node("CheckNew", [rect((210, 40), (110, 46)), image("Images/UI/button_red", sliced=True),
                                      {"type": "CheckNew"}],
                         [node("Text", [rect(stretch=(0, 0)), text("NEW", 30)])])]),
         button("ButtonTeam", (0, -65), (480, 110), "ARMY SLOTS", "Images/UI/button",
-               [call("MenuControl", "LoadSlotsScene")], font_size=52),
+               [call("MenuControl", "LoadSlotsScene")], font_size=52, extra=PRESS),
         button("ButtonSandbox", (0, -195), (480, 110), "SANDBOX", "Images/UI/button",
-               [call("MenuControl", "LoadSandboxScene")], font_size=52),
+               [call("MenuControl", "LoadSandboxScene")], font_size=52, extra=PRESS),
     ])
     profile_card = button("ButtonProfile", (300, -90), (520, 130), None, "Images/UI/button",
                           [call("LoginScene", "ShowHideProfile")], anchor=(0, 1), children=[
@@ -240,7 +241,8 @@ def login_scene():
         label("TextVersion", "V 1.0.0", (150, 40), (280, 40), (0, 0), size=26, color=MUTED,
               font="Fonts/Condensed", align="MiddleLeft"),
     ]
-    logo = node("Logo", [rect((0, -100), (900, 190), (0.5, 1)), image("Images/Menus/title_plate")],
+    logo = node("Logo", [rect((0, -100), (900, 190), (0.5, 1)), image("Images/Menus/title_plate"),
+                         {"type": "CanvasGroup", "alpha": 0}, {"type": "ImageFader", "fadeDuration": 0.4}],
                 [node("Text", [rect(stretch=(0, 0)), text("TARVEK FRONT", 96, GOLD, "Fonts/Stencil")])])
 
     edit_name = node("ImgEditName", [rect((0, -20), (760, 330)), image("Images/UI/panel", "#1F2A33", ray=True,
