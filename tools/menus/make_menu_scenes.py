@@ -146,10 +146,10 @@ def window(name, size, title, children, active=False, dim=True):
 BACKING = node("Backing", [rect(stretch=(-14, -14)), image(color="#1F2A33")])
 
 
-def hint(name, s, pos, size=(520, 110), anchor=(0.5, 0.5), arrow=None, active=False):
+def hint(name, s, pos, size=(520, 110), anchor=(0.5, 0.5), arrow=None, active=False, font_size=32):
     """A tutorial hint: a gold-framed card with an arrow pointing at what it asks for."""
     kids = [node("Frame", [rect(stretch=(0, 0)), image("Images/UI/frame", GOLD, sliced=True)]),
-            node("Text", [rect(stretch=(-36, -16)), text(s, 32, TEXT, "Fonts/Condensed", overflow=False)])]
+            node("Text", [rect(stretch=(-36, -16)), text(s, font_size, TEXT, "Fonts/Condensed", overflow=False)])]
     if arrow:
         dx, dy, rot = arrow
         way = {0: "down", 180: "up", 90: "right", -90: "left"}[rot]
@@ -337,7 +337,7 @@ def login_scene():
         button("ButtonChooseDone", (0, -180), (320, 96), "OK", "Images/UI/button_green",
                [call(L + "PanelChooseCountry", "OnCountryValueChanged"),
                 call(L + "PanelChooseCountry", "SetActive", False)]),
-        hint("TutorialObject1", "Choose your country from the list.", (80, -80), (460, 80)),
+        hint("TutorialObject1", "Pick your country from the list.", (80, -85), (460, 70), font_size=28),
         hint("TutorialObject2", "Well done! Press OK.", (360, -180), (300, 90), arrow=(-190, 0, -90)),
     ])
     chooser["components"].append({
