@@ -187,5 +187,16 @@ TEST_F(TroopsMenuTest, AMissionTextThatIsNoNumberLeavesTheButtonAsItIs) {
     }));
 }
 
+TEST_F(TroopsMenuTest, EscapeGoesBackToWhereThePlayerCameFrom) {
+    for (const char* last : {"", "MissionsScene"}) {
+        SCOPED_TRACE(std::string("LastScene '") + last + "'");
+        SettingsStore::SetString("LastScene", last);
+        open();
+        key(Key::Escape);
+        world.step(1.0f / 60);
+        EXPECT_EQ(world.activeSceneName(), *last ? last : "LoginScene");
+    }
+}
+
 }  // namespace
 }  // namespace tv
