@@ -5,8 +5,4 @@ cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)" --target tarvek-front
-if [ $# -eq 0 ]; then
-  # Until the army menu exists, a plain start fills the first slots with a starting army.
-  set -- --set Slot1=Soldier_Type1 --set Slot2=Soldier_Type2 --set Slot3=Soldier_Type3
-fi
 exec ./build/src/app/tarvek-front "$@"

@@ -187,7 +187,8 @@ void installSystems(World& world, const AppOptions& /*options*/, bool headless, 
 int parseCommandLine(int argc, char** argv, AppOptions& out) {
     CLI::App cli{"Tarvek Front — a side-view war strategy game"};
     cli.add_flag("--headless", out.headless, "Run without a window or audio device, as fast as possible");
-    cli.add_option("--scene", out.scene, "Scene to start with")->capture_default_str();
+    cli.add_option("--scene", out.scene,
+                   "Scene to start with (default: LoginScene; MainScene with --autoplay)");
     cli.add_option("--seconds", out.seconds, "Stop after this much game time")->check(secondsValue);
     cli.add_option("--frames", out.frames, "Stop after this many frames")->check(framesValue);
     cli.add_option("--seed", out.seed, "Seed of the random generator (the event log's first line names it)")
@@ -300,11 +301,13 @@ int runApp(const AppOptions& o) {
         script->setHeadless(o.headless || screenshot);
         script->setRender(&render, o.width, o.height);
     }
-    if (!scenes.exists(o.scene)) {
-        log::error("app", "scene '{}' not found", o.scene);
+    // The stand-in player only knows the battle, so an autoplayed run starts there.
+    const std::string scene = !o.scene.empty() ? o.scene : o.autoplay ? "MainScene" : "LoginScene";
+    if (!scenes.exists(scene)) {
+        log::error("app", "scene '{}' not found", scene);
         return 2;
     }
-    if (!world.loadSceneNow(o.scene)) return 1;
+    if (!world.loadSceneNow(scene)) return 1;
     const int rc = screenshot   ? runScreenshot(world, o, render)
                    : o.headless ? runHeadless(world, o, script)
                                 : runInWindow(world, o, events, render, script);

@@ -13,8 +13,8 @@ namespace tv {
 
 struct AppOptions {
     bool headless = false;
-    // The battle, until the loading scene and the menus that lead to it exist.
-    std::string scene = "MainScene";
+    // Empty: the main menu, or the battle when the stand-in player plays it (--autoplay).
+    std::string scene;
     std::optional<double> seconds;  // of game time
     std::optional<uint64_t> frames;
     std::optional<uint64_t> seed;
