@@ -137,7 +137,16 @@ TEST_F(MainSceneLayoutTest, TheBattleBarAndThePanelsFitEveryScreenWithoutOverlap
         test::stepFrames(world, 1);
         std::vector<GameObject*> blocks;
         for (GameObject* c : canvas->children()) {
-            if (c->activeSelf()) blocks.push_back(c);
+            if (!c->activeSelf()) continue;
+            // A holder that draws nothing itself (the tutorial's hints) is not a block; what it holds is.
+            if (!c->GetComponent<Graphic>() && c->GetComponent<RectTransform>()->anchorMax == Vec2{1, 1} &&
+                c->GetComponent<RectTransform>()->anchorMin == Vec2{0, 0}) {
+                for (GameObject* held : c->children()) {
+                    if (held->activeSelf()) blocks.push_back(held);
+                }
+                continue;
+            }
+            blocks.push_back(c);
         }
         check(world, s, "battle bar", *canvas, blocks);
 

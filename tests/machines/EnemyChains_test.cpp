@@ -1,8 +1,8 @@
 // The enemy command's support chains with the real machine prefabs: a drawn code of a ground kind
 // brings that machine to the enemy's home, mirrored and driving left, and the kind keeps coming.
+#include "machines/MachineTestWorld.h"
 #include "machines/TankScript.h"
 #include "machines/VehicleScript.h"
-#include "machines/MachineTestWorld.h"
 #include "platform/store/SettingsStore.h"
 #include "production/EnemyManagerScript.h"
 

@@ -270,8 +270,9 @@ TEST_F(LoginTest, OpeningTheMissionsAtStepFiveFinishesTheMenuTutorial) {
     open();
     click("Canvas/Menu/ButtonMissions");
     world.step(1.0f / 60);
-    EXPECT_EQ(SettingsStore::GetInt("TutorialStep"), 6);
+    // The menu stores 6; the missions scene, on starting, shows its own hint and stores 7.
     EXPECT_EQ(world.activeSceneName(), "MissionsScene");
+    EXPECT_EQ(SettingsStore::GetInt("TutorialStep"), 7);
 }
 
 TEST_F(LoginTest, TheNewTroopBadgeShowsOnlyWhileATroopIsNew) {
