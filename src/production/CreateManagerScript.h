@@ -100,11 +100,13 @@ public:
     static Vec2 SpawnOffset(Kind kind, int type, bool isLeft);
 
     // The enemy's creation of a machine of any kind (the enemy command picks the kind by code).
-    void CreateEnemyMachine(Kind kind, int type);
+    GameObject* CreateEnemyMachine(Kind kind, int type);
 
 private:
-    void createMachine(Kind kind, int type);
+    // `beforeCharge` runs once the slot has passed, whether or not the side can pay.
+    GameObject* createMachine(Kind kind, int type, void (*beforeCharge)(int) = nullptr);
     void placeSquad(bool isLeft);
+    static void reverseStrikeDrive(Kind kind, int type, GameObject* unit);
     GameObject* spawnUnit(const std::string& path, Vec3 pos, Quat rot, Side side, std::string_view layer,
                           bool healthBar);
     void ensureMap();
