@@ -89,9 +89,9 @@ void BallisticScript::Start() {
     if (typeOf(name) != 0) rocketname = table.rocket;
     for (float at : table.launches) Invoke("FireRocket", at);
     for (float at : table.strikes) Invoke("DropRocket", at);
-    if (!isLeft() && !contains(name, "type4") && !contains(name, "type5")) {
-        if (GameObject* gun = gameObject().find("Gun")) gun->transform().Rotate({0, 180, 0});
-    }
+    // The enemy's light racks fire the other way. The truck's mirroring already turns the rack
+    // on screen, so the half turn goes to the rockets it fires rather than to the rack.
+    mirrorLaunch_ = !isLeft() && !contains(name, "type4") && !contains(name, "type5");
     if (GameObject* bar = gameObject().find("HealthBar(Clone)")) hbs = bar->GetComponent<HealthBarScript>();
 }
 
@@ -100,7 +100,9 @@ void BallisticScript::FireRocket() {
     GameObject* rocket = Assets::LoadPrefab(kRockets + rocketname);
     if (gun && rocket) {
         const Vec3 at = gun->transform().position();
-        GameObject& copy = world().Instantiate(*rocket, {at.x + fark, at.y, 0}, gun->transform().rotation());
+        const Quat turn = gun->transform().rotation();
+        const Quat rot = mirrorLaunch_ ? Transform::quatFromEuler({0, 180, 0}) * turn : turn;
+        GameObject& copy = world().Instantiate(*rocket, {at.x + fark, at.y, 0}, rot);
         GameManager::SetLayer(&copy, isLeft() ? "bombleft" : "bombright");
         EventLog::write("rocket", &copy, {{"by", gameObject().name()}});
     }

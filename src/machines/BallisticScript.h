@@ -48,6 +48,7 @@ private:
     bool isLeft() const;
     bool heavy() const;
     bool dead_ = false;
+    bool mirrorLaunch_ = false;
 };
 
 }  // namespace tv
