@@ -77,7 +77,7 @@ void AircraftScript::DropBomb() {
     GameManager::SetLayer(&copy, isLeft ? "bombleft" : "bombright");
     if (auto* body = copy.GetComponent<Rigidbody2D>())
         body->AddForce({isLeft ? bombspeed : -bombspeed, 0}, ForceMode2D::Impulse);
-    EventLog::write("bomb", &copy, {{"by", name()}});
+    EventLog::write("bomb", &copy, {{"by", name()}, {"from", tag()}});
 }
 
 void AircraftScript::OnDestroy() {

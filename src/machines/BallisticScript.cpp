@@ -104,7 +104,7 @@ void BallisticScript::FireRocket() {
         const Quat rot = mirrorLaunch_ ? Transform::quatFromEuler({0, 180, 0}) * turn : turn;
         GameObject& copy = world().Instantiate(*rocket, {at.x + fark, at.y, 0}, rot);
         GameManager::SetLayer(&copy, isLeft() ? "bombleft" : "bombright");
-        EventLog::write("rocket", &copy, {{"by", gameObject().name()}});
+        EventLog::write("rocket", &copy, {{"by", gameObject().name()}, {"from", tag()}});
     }
     if (isLeft()) StrikeCamera::StopFollowCam();
     fark += 0.2f;
@@ -135,7 +135,7 @@ void BallisticScript::DropRocket() {
         GameObject& copy = world().Instantiate(*rocket, at, Transform::quatFromEuler({0, 0, turn}));
         GameManager::SetLayer(&copy, isLeft() ? "bombleft" : "bombright");
         copy.setParent(nullptr);
-        EventLog::write("strike", &copy, {{"by", gameObject().name()}});
+        EventLog::write("strike", &copy, {{"by", gameObject().name()}, {"from", tag()}});
     }
     if (isLeft() && point) StrikeCamera::FollowCam(point.get());
     world().Destroy(&gameObject(), 3 * Time::timeScale());

@@ -105,7 +105,8 @@ void CannonScript::LaunchBomb(float distance) {
     if (auto* body = copy.GetComponent<Rigidbody2D>()) body->AddForce(v * d, ForceMode2D::Impulse);
     if (isLeft()) StrikeCamera::FollowCam(&copy);
     BulletScript::PlayOnSceneAudio(Audio::LoadClip(kShot), kShotVolume);
-    EventLog::write("shell", &copy, {{"by", gameObject().name()}, {"speed", std::round(v * 1000) / 1000}});
+    EventLog::write("shell", &copy,
+                    {{"by", gameObject().name()}, {"from", tag()}, {"speed", std::round(v * 1000) / 1000}});
     world().Destroy(&gameObject(), 5.5f);
 }
 

@@ -76,7 +76,7 @@ void DroneScript::swap() {
     if (GameObject* bomb = Assets::LoadPrefab("Prefabs/Bombs/bomb_type1")) {
         const Vec3 p = transform().position();
         GameObject& copy = world().Instantiate(*bomb, {p.x, p.y + 0.2f, p.z}, Quat{1, 0, 0, 0});
-        EventLog::write("bomb", &copy, {{"by", name()}});
+        EventLog::write("bomb", &copy, {{"by", name()}, {"from", tag()}});
     }
     isReturn = true;
     move = false;

@@ -36,13 +36,14 @@ G = 9.81
 CANNONS = {1: 35, 2: 40, 3: 45, 4: 50, 5: 55}
 
 # Aircraft: flight speed, bombs per run, seconds between bombs, bomb asset, push on each bomb.
-# Fighters make short fast runs with a pair of light bombs; bombers lay long slow sticks.
+# Fighters make short fast runs with a pair of light bombs; bombers lay long sticks. Every one
+# must finish its run inside its 13 s (10 x the battle's time scale) over a map of about 75.
 AIRCRAFT = {
-    1: dict(speed=7, count=2, wait=0.25, bomb="bomb_type1", push=2.5),
-    2: dict(speed=11, count=2, wait=0.15, bomb="bomb_type2", push=4),
-    3: dict(speed=10, count=4, wait=0.15, bomb="bomb_type3", push=3.5),
-    4: dict(speed=6, count=6, wait=0.3, bomb="bomb_type4", push=2),
-    5: dict(speed=5, count=8, wait=0.35, bomb="bomb_type5", push=2),
+    1: dict(speed=8, count=2, wait=0.25, bomb="bomb_type1", push=2.5),
+    2: dict(speed=12, count=2, wait=0.15, bomb="bomb_type2", push=4),
+    3: dict(speed=11, count=4, wait=0.15, bomb="bomb_type3", push=3.5),
+    4: dict(speed=8, count=6, wait=0.25, bomb="bomb_type4", push=2),
+    5: dict(speed=7.5, count=8, wait=0.3, bomb="bomb_type5", push=2),
 }
 # Heights of the aircraft above their base (the factory's spawn rows), for the lead distance.
 AIRCRAFT_HEIGHT = {1: 5.5, 2: 5.5, 3: 5.5, 4: 6.4, 5: 7}
