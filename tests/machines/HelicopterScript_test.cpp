@@ -33,10 +33,13 @@ TEST_F(HelicopterTest, FiresOnlyAtAnEnemyAheadByMoreThanAQuarterOfTheRangeAndWit
         float ahead;
         bool fires;
     };
-    const Case cases[] = {{1, true}, {0.75f, false}, {0.5f, false}, {2.99f, true}, {3, false}, {-1, false}, {0, false}};
+    const Case cases[] = {{1, true},  {0.75f, false}, {0.5f, false}, {2.99f, true},
+                          {3, false}, {-1, false},    {0, false}};
     for (const Case& c : cases) {
-        EXPECT_EQ(HelicopterScript::InWindow(true, 10, 10 + c.ahead, 3), c.fires) << "left, ahead " << c.ahead;
-        EXPECT_EQ(HelicopterScript::InWindow(false, 10, 10 - c.ahead, 3), c.fires) << "right, ahead " << c.ahead;
+        EXPECT_EQ(HelicopterScript::InWindow(true, 10, 10 + c.ahead, 3), c.fires)
+            << "left, ahead " << c.ahead;
+        EXPECT_EQ(HelicopterScript::InWindow(false, 10, 10 - c.ahead, 3), c.fires)
+            << "right, ahead " << c.ahead;
     }
 }
 

@@ -13,9 +13,10 @@ TEST_F(MarkerTest, EveryCodeCallsItsSupport) {
         const char* op;
         int type;
     };
-    const Case cases[] = {{1, "CreateCannon", 1},      {5, "CreateCannon", 5},     {6, "CreateDrone", 1},
-                          {7, "CreateAirCraft", 1},    {11, "CreateAirCraft", 5},  {12, "CreateBallistics", 1},
-                          {16, "CreateBallistics", 5}, {17, "CreateHelicopter", 1}, {21, "CreateHelicopter", 5}};
+    const Case cases[] = {
+        {1, "CreateCannon", 1},      {5, "CreateCannon", 5},      {6, "CreateDrone", 1},
+        {7, "CreateAirCraft", 1},    {11, "CreateAirCraft", 5},   {12, "CreateBallistics", 1},
+        {16, "CreateBallistics", 5}, {17, "CreateHelicopter", 1}, {21, "CreateHelicopter", 5}};
     for (const Case& c : cases) {
         const TargetScript::Call call = TargetScript::CallFor(c.code);
         ASSERT_NE(call.op, nullptr) << c.code;
