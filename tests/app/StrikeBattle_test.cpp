@@ -22,11 +22,12 @@ using Json = nlohmann::json;
 std::vector<Json> playBattle(int level, uint64_t seed, const std::vector<std::string>& slots, int seconds) {
     test::TempDir dir;
     const auto log = dir.path() / "events.jsonl";
-    std::string cmd = std::string("SDL_AUDIODRIVER=dummy '") + TV_TEST_BINARY +
-                      "' --headless --scene MainScene --autoplay --seconds " + std::to_string(seconds) +
-                      " --seed " + std::to_string(seed) + " --data-dir '" + dir.path().string() + "' --events '" +
-                      log.string() + "' --set PlayerFlag=Turkey --set ActiveLevel=" + std::to_string(level) +
-                      " --set LastLevel=" + std::to_string(level) + " --set MissionNo=" + std::to_string(level);
+    std::string cmd =
+        std::string("SDL_AUDIODRIVER=dummy '") + TV_TEST_BINARY +
+        "' --headless --scene MainScene --autoplay --seconds " + std::to_string(seconds) + " --seed " +
+        std::to_string(seed) + " --data-dir '" + dir.path().string() + "' --events '" + log.string() +
+        "' --set PlayerFlag=Turkey --set ActiveLevel=" + std::to_string(level) +
+        " --set LastLevel=" + std::to_string(level) + " --set MissionNo=" + std::to_string(level);
     for (size_t i = 0; i < slots.size(); ++i) cmd += " --set Slot" + std::to_string(i + 1) + "=" + slots[i];
     cmd += " > '" + (dir.path() / "out.txt").string() + "' 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
@@ -47,112 +48,94 @@ Json prefab(const std::string& path) {
     return Json::parse(in);
 }
 
-// Four battles of level 1 share the checks below: five strike slots each, and a squad or the
-// drone in the sixth.
-class StrikeDeployment : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        const std::vector<std::vector<std::string>> armies = {
-            {"Cannon_Type1", "Cannon_Type2", "Cannon_Type3", "Cannon_Type4", "Cannon_Type5", "Drone_Type1"},
-            {"Aircraft_Type1", "Aircraft_Type2", "Aircraft_Type3", "Aircraft_Type4", "Aircraft_Type5",
-             "Soldier_Type1"},
-            {"Ballistics_Type1", "Ballistics_Type2", "Ballistics_Type3", "Ballistics_Type4", "Ballistics_Type5",
-             "Soldier_Type1"},
-            {"Helicopter_Type1", "Helicopter_Type2", "Helicopter_Type3", "Helicopter_Type4", "Helicopter_Type5",
-             "Soldier_Type1"}};
-        battles = new std::vector<std::vector<Json>>;
-        for (size_t i = 0; i < armies.size(); ++i) battles->push_back(playBattle(1, 21 + i, armies[i], 120));
+// Events of `event` whose `field` names the unit (without "(Clone)").
+std::vector<Json> of(const std::vector<Json>& b, const std::string& event, const std::string& unit,
+                     const char* field = "name") {
+    std::vector<Json> out;
+    for (const Json& e : b) {
+        if (e["event"] == event && unitOf(e, field) == unit) out.push_back(e);
     }
-    static void TearDownTestSuite() {
-        delete battles;
-        battles = nullptr;
-    }
-    static const std::vector<Json>& battle(size_t i) { return (*battles)[i]; }
-
-    // Events of `event` whose `field` names the unit (without "(Clone)").
-    static std::vector<Json> of(const std::vector<Json>& b, const std::string& event, const std::string& unit,
-                                const char* field = "name") {
-        std::vector<Json> out;
-        for (const Json& e : b) {
-            if (e["event"] == event && unitOf(e, field) == unit) out.push_back(e);
-        }
-        return out;
-    }
-    // The first spawn of the player's unit; for a targeted support the marker fired just then
-    // with its code.
-    static const Json* firstSpawn(const std::vector<Json>& b, const std::string& unit, int code) {
-        for (size_t i = 0; i < b.size(); ++i) {
-            if (b[i]["event"] != "spawn" || unitOf(b[i]) != unit) continue;
-            EXPECT_EQ(b[i]["side"], "left") << unit;
-            if (code > 0) {
-                const Json* marker = nullptr;
-                for (size_t k = i; k-- > 0;) {
-                    if (b[k]["event"] == "target") {
-                        marker = &b[k];
-                        break;
-                    }
-                }
-                EXPECT_NE(marker, nullptr) << unit << " came without the marker";
-                if (marker) {
-                    EXPECT_EQ((*marker)["code"], code) << unit;
-                    EXPECT_EQ((*marker)["t"], b[i]["t"]) << unit << " comes when the marker fires";
+    return out;
+}
+// The first spawn of the player's unit; for a targeted support the marker fired just then
+// with its code.
+const Json* firstSpawn(const std::vector<Json>& b, const std::string& unit, int code) {
+    for (size_t i = 0; i < b.size(); ++i) {
+        if (b[i]["event"] != "spawn" || unitOf(b[i]) != unit) continue;
+        EXPECT_EQ(b[i]["side"], "left") << unit;
+        if (code > 0) {
+            const Json* marker = nullptr;
+            for (size_t k = i; k-- > 0;) {
+                if (b[k]["event"] == "target") {
+                    marker = &b[k];
+                    break;
                 }
             }
-            return &b[i];
+            EXPECT_NE(marker, nullptr) << unit << " came without the marker";
+            if (marker) {
+                EXPECT_EQ((*marker)["code"], code) << unit;
+                EXPECT_EQ((*marker)["t"], b[i]["t"]) << unit << " comes when the marker fires";
+            }
         }
-        ADD_FAILURE() << unit << " was never deployed";
-        return nullptr;
+        return &b[i];
     }
+    ADD_FAILURE() << unit << " was never deployed";
+    return nullptr;
+}
 
-    static std::vector<std::vector<Json>>* battles;
-};
+std::vector<std::vector<Json>> battles;
 
-std::vector<std::vector<Json>>* StrikeDeployment::battles = nullptr;
-
-TEST_F(StrikeDeployment, EveryCannonLobsItsShell) {
+void cannonsLobTheirShells() {
     for (int t = 1; t <= 5; ++t) {
         const std::string unit = "cannon_type" + std::to_string(t);
-        const Json* spawn = firstSpawn(battle(0), unit, t);
+        const Json* spawn = firstSpawn(battles[0], unit, t);
         if (!spawn) continue;
-        const auto shells = of(battle(0), "shell", unit, "by");
-        ASSERT_FALSE(shells.empty()) << unit;
+        const auto shells = of(battles[0], "shell", unit, "by");
+        if (shells.empty()) {
+            ADD_FAILURE() << unit << " fired no shell";
+            continue;
+        }
         EXPECT_EQ(unitOf(shells[0]), t == 1 ? "bullet_cannon" : "bullet_cannon" + std::to_string(t));
         EXPECT_NEAR(shells[0]["t"].get<double>() - (*spawn)["t"].get<double>(), 2.3, 0.05) << unit;
         EXPECT_GT(shells[0]["speed"].get<double>(), 0) << unit;
     }
 }
 
-TEST_F(StrikeDeployment, TheDroneDropsItsBombAtTheMarker) {
-    const Json* spawn = firstSpawn(battle(0), "drone_type1", 6);
+void droneBombsAtTheMarker() {
+    const Json* spawn = firstSpawn(battles[0], "drone_type1", 6);
     ASSERT_NE(spawn, nullptr);
-    const auto bombs = of(battle(0), "bomb", "drone_type1", "by");
+    const auto bombs = of(battles[0], "bomb", "drone_type1", "by");
     ASSERT_FALSE(bombs.empty());
     EXPECT_EQ(unitOf(bombs[0]), "bomb_type1");
     EXPECT_NEAR(bombs[0]["y"].get<double>(), 1.62, 1e-3);
 }
 
-TEST_F(StrikeDeployment, EveryAircraftLaysItsWholeStick) {
+void aircraftLayWholeSticks() {
     for (int t = 1; t <= 5; ++t) {
         const std::string unit = "aircraft_type" + std::to_string(t);
-        if (!firstSpawn(battle(1), unit, 6 + t)) continue;
+        if (!firstSpawn(battles[1], unit, 6 + t)) continue;
         const Json settings = prefab("Prefabs/Supports/Aircrafts/" + unit)["components"][0];
-        const auto bombs = of(battle(1), "bomb", unit, "by");
+        const auto bombs = of(battles[1], "bomb", unit, "by");
         const int stick = settings["dropCount"].get<int>();
-        ASSERT_GE(int(bombs.size()), stick) << unit << " ran out of time before its run ended";
+        EXPECT_GE(int(bombs.size()), stick) << unit << " ran out of time before its run ended";
+        if (bombs.empty()) continue;
         EXPECT_EQ(unitOf(bombs[0]), settings["bombname"].get<std::string>()) << unit;
         EXPECT_EQ(bombs[0]["from"], "left");
     }
 }
 
-TEST_F(StrikeDeployment, EveryLauncherFiresOnItsTimetableAndStrikes) {
+void launchersKeepTheirTimetables() {
     const int launches[] = {1, 3, 3, 0, 0};
     for (int t = 1; t <= 5; ++t) {
         const std::string unit = "ballistics_type" + std::to_string(t);
-        const Json* spawn = firstSpawn(battle(2), unit, 11 + t);
+        const Json* spawn = firstSpawn(battles[2], unit, 11 + t);
         if (!spawn) continue;
-        const auto strikes = of(battle(2), "strike", unit, "by");
-        const auto rockets = of(battle(2), "rocket", unit, "by");
-        ASSERT_FALSE(strikes.empty()) << unit;
+        const auto strikes = of(battles[2], "strike", unit, "by");
+        const auto rockets = of(battles[2], "rocket", unit, "by");
+        if (strikes.empty()) {
+            ADD_FAILURE() << unit << " never struck";
+            continue;
+        }
         EXPECT_EQ(unitOf(strikes[0]), "Rocket" + std::to_string(t));
         EXPECT_NEAR(strikes[0]["y"].get<double>(), -2.64 + 20, 0.5) << unit << " falls from 20 up";
         // Launches of the first launcher: they come before its first strike.
@@ -162,14 +145,14 @@ TEST_F(StrikeDeployment, EveryLauncherFiresOnItsTimetableAndStrikes) {
     }
 }
 
-TEST_F(StrikeDeployment, EveryAttackHelicopterFiresAtTheEnemyAndTheTransportUnloadsSixSquads) {
+void helicoptersFireAndTheTransportUnloads() {
     for (int t = 1; t <= 4; ++t) {
         const std::string unit = "helicopter_type" + std::to_string(t);
-        if (!firstSpawn(battle(3), unit, 0)) continue;
-        EXPECT_FALSE(of(battle(3), "fire", unit + "_body").empty()) << unit << " never fired";
+        if (!firstSpawn(battles[3], unit, 0)) continue;
+        EXPECT_FALSE(of(battles[3], "fire", unit + "_body").empty()) << unit << " never fired";
     }
-    ASSERT_NE(firstSpawn(battle(3), "helicopter_type5", 0), nullptr);
-    const auto unloads = of(battle(3), "unload", "helicopter_type5");
+    ASSERT_NE(firstSpawn(battles[3], "helicopter_type5", 0), nullptr);
+    const auto unloads = of(battles[3], "unload", "helicopter_type5");
     ASSERT_GE(unloads.size(), 6u);
     std::vector<int> types;
     for (size_t i = 0; i < 6; ++i) types.push_back(unloads[i]["soldier"].get<int>());
@@ -177,7 +160,7 @@ TEST_F(StrikeDeployment, EveryAttackHelicopterFiresAtTheEnemyAndTheTransportUnlo
     // Each squad stands behind the helicopter, on the ground.
     const double x0 = unloads[0]["x"].get<double>();
     int landed = 0;
-    for (const Json& e : battle(3)) {
+    for (const Json& e : battles[3]) {
         if (e["event"] != "spawn" || e["side"] != "left" || unitOf(e) != "soldier_type4") continue;
         const double x = e["x"].get<double>();
         landed += x < x0 && x > x0 - 4;
@@ -185,11 +168,32 @@ TEST_F(StrikeDeployment, EveryAttackHelicopterFiresAtTheEnemyAndTheTransportUnlo
     EXPECT_GE(landed, 4);
 }
 
+// Four battles of level 1, each with five strike slots and a squad or the drone in the sixth,
+// shared by the checks of every type.
+TEST(StrikeDeployment, EveryStrikeTypeDeployedThroughItsSlotDoesItsJob) {
+    const std::vector<std::vector<std::string>> armies = {
+        {"Cannon_Type1", "Cannon_Type2", "Cannon_Type3", "Cannon_Type4", "Cannon_Type5", "Drone_Type1"},
+        {"Aircraft_Type1", "Aircraft_Type2", "Aircraft_Type3", "Aircraft_Type4", "Aircraft_Type5",
+         "Soldier_Type1"},
+        {"Ballistics_Type1", "Ballistics_Type2", "Ballistics_Type3", "Ballistics_Type4", "Ballistics_Type5",
+         "Soldier_Type1"},
+        {"Helicopter_Type1", "Helicopter_Type2", "Helicopter_Type3", "Helicopter_Type4", "Helicopter_Type5",
+         "Soldier_Type1"}};
+    battles.clear();
+    for (size_t i = 0; i < armies.size(); ++i) battles.push_back(playBattle(1, 21 + i, armies[i], 120));
+    ASSERT_EQ(battles.size(), 4u);
+    cannonsLobTheirShells();
+    droneBombsAtTheMarker();
+    aircraftLayWholeSticks();
+    launchersKeepTheirTimetables();
+    helicoptersFireAndTheTransportUnloads();
+}
+
 // Late campaign levels: the enemy's support chains field cannons, helicopters, aircraft and
 // launchers, and the battles play to their end with a mixed army of the player's.
 TEST(StrikeCampaign, LateLevelsBringTheEnemysStrikeMachines) {
-    const std::vector<std::string> army = {"Cannon_Type3", "Aircraft_Type2", "Helicopter_Type2", "Ballistics_Type2",
-                                           "Soldier_Type1", "Soldier_Type3"};
+    const std::vector<std::string> army = {"Cannon_Type3",     "Aircraft_Type2", "Helicopter_Type2",
+                                           "Ballistics_Type2", "Soldier_Type1",  "Soldier_Type3"};
     std::set<std::string> kinds;
     for (int level : {77, 150, 200}) {
         const std::vector<Json> b = playBattle(level, 12, army, 900);
