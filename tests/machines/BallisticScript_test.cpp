@@ -1,6 +1,8 @@
 #include "machines/BallisticScript.h"
 
 #include "machines/StrikeTestWorld.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
 
 #include <cmath>
 
@@ -102,6 +104,33 @@ TEST_F(LauncherTest, TheEnemysLauncherStrikesThePlayersFrontOrNothing) {
     ASSERT_EQ(strikes.size(), 1u);
     EXPECT_LE(std::fabs(strikes[0]["x"].get<double>() - 30), 3.2 + 1e-3);
     EXPECT_EQ(strikes[0]["from"], "right");
+}
+
+TEST_F(LauncherTest, EachBulletThatTouchesItTakesTenOffItsHealth) {
+    BallisticScript& l = launcher("ballistics_type1(Clone)", "right", 0);
+    GameObject& truck = l.gameObject();
+    truck.setLayer(std::string_view("carright"));
+    truck.AddComponent<Rigidbody2D>().setGravityScale(0);
+    truck.AddComponent<BoxCollider2D>().setSize({2.5f, 0.9f});
+    GameObject* prefab = Assets::LoadPrefab(HealthBarScript::kPrefab);
+    ASSERT_NE(prefab, nullptr);
+    world->Instantiate(*prefab, &truck);
+    run(0.05);
+    HealthBarScript& health = bar(truck);
+    const float full = health.Health;
+    ASSERT_GT(full, 0);
+    for (int i = 0; i < 2; ++i) {
+        GameObject& shot = world->CreateGameObject("bullet_soldier1(Clone)");
+        shot.setTag("bullet");
+        shot.setLayer(std::string_view("bulletleft"));
+        shot.transform().setPosition({0.2f * float(i), 0.2f, 0});
+        shot.AddComponent<Rigidbody2D>().setGravityScale(0);
+        auto& box = shot.AddComponent<BoxCollider2D>();
+        box.setSize({0.2f, 0.1f});
+        box.setIsTrigger(true);
+        run(0.05);
+    }
+    EXPECT_FLOAT_EQ(health.Health, full - 20);
 }
 
 }  // namespace
