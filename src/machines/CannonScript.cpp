@@ -26,6 +26,7 @@ TV_REFLECT(CannonScript) {
 namespace {
 constexpr const char* kShot = "Sounds/AllSounds/shtcannon";
 constexpr float kShotVolume = 0.26f;
+constexpr const char* kMuzzleFlash = "Prefabs/Explotions/explotion_tank_dust";
 constexpr float kPi = 3.14159265358979f;
 }  // namespace
 
@@ -105,6 +106,10 @@ void CannonScript::LaunchBomb(float distance) {
     if (auto* body = copy.GetComponent<Rigidbody2D>()) body->AddForce(v * d, ForceMode2D::Impulse);
     if (isLeft()) StrikeCamera::FollowCam(&copy);
     BulletScript::PlayOnSceneAudio(Audio::LoadClip(kShot), kShotVolume);
+    if (GameObject* muzzle = gun ? gun->find("Muzzle") : nullptr) {
+        const Vec3 m = muzzle->transform().position();
+        BulletScript::SpawnEffect(kMuzzleFlash, {m.x, m.y, BulletScript::kEffectZ});
+    }
     EventLog::write("shell", &copy,
                     {{"by", gameObject().name()}, {"from", tag()}, {"speed", std::round(v * 1000) / 1000}});
     world().Destroy(&gameObject(), 5.5f);

@@ -110,10 +110,11 @@ void TargetScript::Update() {
     const PointerState p = readPointer();
     if (p.began) dragging_ = !pointerOverInterface();
     if (!p.held) dragging_ = false;
-    if (!dragging_) return;
     const Camera* cam = Camera::main();
-    if (!cam) return;
-    MoveTo(cam->ScreenToWorldPoint({p.screen.x, p.screen.y, 0}).x);
+    // Held on the ground and on the map also while it is not dragged: the map may be laid out
+    // after the marker first opened.
+    MoveTo(dragging_ && cam ? cam->ScreenToWorldPoint({p.screen.x, p.screen.y, 0}).x
+                            : transform().position().x);
 }
 
 void TargetScript::SetCreateType(int code) {

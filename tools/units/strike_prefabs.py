@@ -139,6 +139,7 @@ def cannon(t):
     for c in children:
         if c["name"] == "Gun":
             c["rotation"] = [0, 0, CANNONS[t]]
+            c["children"] = [{"name": "Muzzle", "position": vec(point(lay, "muzzle")["local"] + [0])}]
     return {"_comment": GENERATED, "name": unit, "layer": "carleft",
             "components": [{"type": "CannonScript"},
                            {"type": "Rigidbody2D", "bodyType": "Dynamic", "mass": 40, "freezeRotation": True},
