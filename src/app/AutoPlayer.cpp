@@ -2,6 +2,7 @@
 
 #include "battle/GameManager.h"
 #include "combat/PlayStopScript.h"
+#include "machines/TargetScript.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "power/PowerScript.h"
+#include "production/CreateManagerScript.h"
 
 #include <algorithm>
 #include <array>
@@ -22,6 +24,10 @@ namespace {
 constexpr float kViewMargin = 4.4f;
 // The player's front stands a little left of the middle, so the enemy it faces is in view.
 constexpr float kFrontLead = 4;
+// With no enemy unit on the ground, a strike goes this far short of its base.
+constexpr float kStrikeShort = 8;
+// A strike point is pressed only this share of the screen's width inside its edges.
+constexpr float kAimInside = 0.08f;
 
 bool pressable(const Button* button) {
     return button && button->gameObject().activeInHierarchy() && button->isActiveAndEnabled() &&
@@ -72,12 +78,13 @@ void AutoPlayer::beforeUpdate(World& world) {
         ++presses_;
         return;
     }
-    watchFront();
+    if (!markerOpen()) watchFront();
 }
 
 std::optional<Vec2> AutoPlayer::nextPress(World& world) {
     const GameManager* gm = GameManager::instance.get();
     if (!gm || gm->gameOver || Time::timeScale() <= 0) return std::nullopt;
+    if (markerOpen()) return aimAndFire(world);
     if (auto at = holdButton(world)) return at;
     return readySlot();
 }
@@ -111,6 +118,42 @@ std::optional<Vec2> AutoPlayer::readySlot() const {
         if (auto at = onScreen(button->gameObject())) return at;
     }
     return std::nullopt;
+}
+
+bool AutoPlayer::markerOpen() {
+    const TargetScript* marker = TargetScript::instance.get();
+    return marker && marker->gameObject().activeInHierarchy();
+}
+
+std::optional<Vec2> AutoPlayer::aimAndFire(World& world) {
+    const CreateManagerScript* factory = CreateManagerScript::instance.get();
+    if (!factory) return std::nullopt;
+    if (aimed_) {
+        const GameObject* fire = factory->buttonFire.get();
+        const Button* button = fire ? fire->GetComponent<Button>() : nullptr;
+        if (!pressable(button)) return std::nullopt;
+        aimed_ = false;
+        return onScreen(*fire);
+    }
+    // Where the enemy stands nearest: its front unit, or short of its home base.
+    const GameManager* gm = GameManager::instance.get();
+    float x = factory->lastmappos.x - kStrikeShort;
+    if (gm->RightTarget) {
+        x = gm->RightTarget->transform().position().x;
+    } else if (gm->LeftTarget) {
+        x = gm->LeftTarget->transform().position().x + kStrikeShort;
+    }
+    const Camera* cam = Camera::main();
+    if (!cam) return std::nullopt;
+    const Vec3 at = cam->WorldToScreenPoint({x, factory->firstmappos.y, 0});
+    const float w = float(Screen::width());
+    if (at.x < w * kAimInside || at.x > w * (1 - kAimInside)) {
+        moveViewTo(world, x);
+        return std::nullopt;  // pressed once the view has moved there
+    }
+    aimed_ = true;
+    // The marker takes only the x of a press, so it presses high enough to miss the slots.
+    return Vec2{at.x, float(Screen::height()) * 0.6f};
 }
 
 void AutoPlayer::watchFront() const {

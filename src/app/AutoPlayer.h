@@ -4,7 +4,8 @@
 // are on hold and the slot buttons that are ready, whenever such a press can succeed: the battle
 // is on, the button is shown and interactable, a slot has an item, has cooled down and the
 // player can pay. It scrolls the view to a base whose button it cannot see, and otherwise keeps
-// the view on the player's front.
+// the view on the player's front. A strike slot opens the target marker; it then presses the
+// battlefield at the enemy's front and fires.
 #include "platform/core/Types.h"
 #include "platform/core/World.h"
 
@@ -26,9 +27,14 @@ private:
     std::optional<Vec2> holdButton(World& world);
     std::optional<Vec2> readySlot() const;
     void watchFront() const;
+    // The target marker of a strike slot: a press on the battlefield near the enemy's front,
+    // then the fire button.
+    static bool markerOpen();
+    std::optional<Vec2> aimAndFire(World& world);
 
     std::optional<Vec2> releaseAt_;
     int presses_ = 0;
+    bool aimed_ = false;
 };
 
 }  // namespace tv

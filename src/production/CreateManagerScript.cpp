@@ -247,7 +247,7 @@ void CreateManagerScript::CreateEnemySoldier(int soldiertype) {
     placeSquad(false);
 }
 
-void CreateManagerScript::createMachine(Kind kind, int type) {
+GameObject* CreateManagerScript::createMachine(Kind kind, int type, void (*beforeCharge)(int)) {
     ensureMap();
     const KindInfo& info = Info(kind);
     fillDuration = CoolDownFor(std::string(info.name), type, fillDuration);
@@ -257,31 +257,33 @@ void CreateManagerScript::createMachine(Kind kind, int type) {
     const std::string name = row ? std::string(row->unitName) : carname;
     const std::string path = row ? std::string(row->prefab) : std::string(info.folder) + name;
     // A machine that cannot be created costs nothing and leaves the button ready.
-    if (!unitAsset(path)) return;
+    if (!unitAsset(path)) return nullptr;
     GameObject* button = info.pressedSlot ? selectedElement() : clickedButton.get();
-    if (!StartFillButton(button, fillDuration)) return;
+    if (!StartFillButton(button, fillDuration)) return nullptr;
     carname = name;
-    if (!charge(carname, true)) return;
+    if (beforeCharge) beforeCharge(type);
+    if (!charge(carname, true)) return nullptr;
     const Vec2 offset = SpawnOffset(kind, type, true);
     GameObject* unit = spawnUnit(path, firstmappos + Vec3{offset.x, offset.y, 0}, Quat{1, 0, 0, 0},
                                  Side::Left, info.layerLeft, info.healthBar);
     if (unit) EventLog::write("spawn", unit);
+    return unit;
 }
 
-void CreateManagerScript::CreateEnemyMachine(Kind kind, int type) {
-    if (battleOver()) return;
+GameObject* CreateManagerScript::CreateEnemyMachine(Kind kind, int type) {
+    if (battleOver()) return nullptr;
     ensureMap();
     const KindInfo& info = Info(kind);
     const UnitRow* row = findUnit(kind, kind == Kind::Drone ? 1 : type);
     const std::string name = row ? std::string(row->unitName) : carname;
     const std::string path = std::string(info.enemyFolder) + name;
-    if (!unitAsset(path)) return;
+    if (!unitAsset(path)) return nullptr;
     carname = name;
-    if (!charge(carname, false)) return;
+    if (!charge(carname, false)) return nullptr;
     const Vec2 offset = SpawnOffset(kind, type, false);
     GameObject* unit = spawnUnit(path, lastmappos + Vec3{offset.x, offset.y, 0}, Quat{1, 0, 0, 0},
                                  Side::Right, info.layerRight, info.healthBar);
-    if (!unit) return;
+    if (!unit) return nullptr;
     // The enemy faces left by a mirrored scale, and drives left by its reversed drive (before the
     // machine starts its wheels).
     if (kind != Kind::Drone) {
@@ -292,6 +294,7 @@ void CreateManagerScript::CreateEnemyMachine(Kind kind, int type) {
     if (const auto i = size_t(kind); i < driveReversals().size() && driveReversals()[i])
         driveReversals()[i](*unit);
     EventLog::write("spawn", unit);
+    return unit;
 }
 
 void CreateManagerScript::CreateVehicle(int type) {
@@ -303,21 +306,6 @@ void CreateManagerScript::CreateTank(int type) {
 void CreateManagerScript::CreatePanzer(int type) {
     createMachine(Kind::Panzer, type);
 }
-void CreateManagerScript::CreateHelicopter(int type) {
-    createMachine(Kind::Helicopter, type);
-}
-void CreateManagerScript::CreateCannon(int type) {
-    createMachine(Kind::Cannon, type);
-}
-void CreateManagerScript::CreateAirCraft(int type) {
-    createMachine(Kind::Aircraft, type);
-}
-void CreateManagerScript::CreateBallistics(int type) {
-    createMachine(Kind::Ballistics, type);
-}
-void CreateManagerScript::CreateDrone(int type) {
-    createMachine(Kind::Drone, type);
-}
 
 void CreateManagerScript::CreateEnemyVehicle(int type) {
     CreateEnemyMachine(Kind::Vehicle, type);
@@ -327,21 +315,6 @@ void CreateManagerScript::CreateEnemyTank(int type) {
 }
 void CreateManagerScript::CreateEnemyPanzer(int type) {
     CreateEnemyMachine(Kind::Panzer, type);
-}
-void CreateManagerScript::CreateEnemyCannon(int type) {
-    CreateEnemyMachine(Kind::Cannon, type);
-}
-void CreateManagerScript::CreateEnemyBallistics(int type) {
-    CreateEnemyMachine(Kind::Ballistics, type);
-}
-void CreateManagerScript::CreateEnemyHelicopter(int type) {
-    CreateEnemyMachine(Kind::Helicopter, type);
-}
-void CreateManagerScript::CreateEnemyAirCraft(int type) {
-    CreateEnemyMachine(Kind::Aircraft, type);
-}
-void CreateManagerScript::CreateEnemyDrone(int type) {
-    CreateEnemyMachine(Kind::Drone, type);
 }
 
 void CreateManagerScript::DropSoldier(bool isleft, Vec3 pos, int soldierType) {
@@ -356,7 +329,7 @@ void CreateManagerScript::DropSoldier(bool isleft, Vec3 pos, int soldierType) {
     tmpPosX = 0;
 }
 
-void CreateManagerScript::CreateTarget(int /*type*/) {
+void CreateManagerScript::CreateTarget(int type) {
     if (target && target->activeSelf()) {
         target->SetActive(false);
         if (buttonFire) buttonFire->SetActive(false);
@@ -365,7 +338,11 @@ void CreateManagerScript::CreateTarget(int /*type*/) {
     // The cool-down is tested when the marker fires, with the button remembered here.
     clickedButton = selectedElement();
     if (buttonFire) buttonFire->SetActive(true);
-    if (target) target->SetActive(true);
+    if (target) {
+        target->SetActive(true);
+        // The marker is a machine's component, above this library: it takes its code by name.
+        target->SendMessage("SetCreateType", type);
+    }
 }
 
 void CreateManagerScript::CloseTarget() {
@@ -376,6 +353,7 @@ void CreateManagerScript::CloseTarget() {
         copy.setParent(nullptr);  // stays where the marker was
         Destroy(copy, 3);
     }
+    target->SendMessage("SetCreateType", 0);
     target->SetActive(false);
 }
 

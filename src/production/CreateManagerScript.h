@@ -100,7 +100,7 @@ public:
     static Vec2 SpawnOffset(Kind kind, int type, bool isLeft);
 
     // The enemy's creation of a machine of any kind (the enemy command picks the kind by code).
-    void CreateEnemyMachine(Kind kind, int type);
+    GameObject* CreateEnemyMachine(Kind kind, int type);
 
     // Reverses the drive of a new enemy machine of one kind (negates its motor or flying speed).
     // The machines are built above the factory, so each kind's library registers its own.
@@ -108,7 +108,8 @@ public:
     static void SetDriveReversal(Kind kind, DriveReversal reverse);
 
 private:
-    void createMachine(Kind kind, int type);
+    // `beforeCharge` runs once the slot has passed, whether or not the side can pay.
+    GameObject* createMachine(Kind kind, int type, void (*beforeCharge)(int) = nullptr);
     void placeSquad(bool isLeft);
     GameObject* spawnUnit(const std::string& path, Vec3 pos, Quat rot, Side side, std::string_view layer,
                           bool healthBar);

@@ -107,6 +107,8 @@ std::vector<NamedCall> findNamedCalls(const std::string& text, bool header) {
 std::string problemWith(const NamedCall& c) {
     // The receiver of a message, or of a step asked of another component, is not known here.
     if (isMessage(c.call) || c.onOther) {
+        // A message the game declares (MessageName) is meant, though nothing takes it yet.
+        if (isMessage(c.call) && tv::TypeRegistry::isMessageName(c.name)) return {};
         for (const tv::TypeInfo* type : tv::TypeRegistry::all()) {
             if (type->findOp(c.name)) return {};
         }
@@ -211,6 +213,8 @@ TEST(OperationNames, ProblemsAreFoundForUnknownNames) {
         {{1, "InvokeRepeating", "CheckEnemy", "SoldierScript"}, true},
         {{1, "Invoke", "RunSoldier", "", true}, true},  // on another object: any type's operation
         {{1, "Invoke", "RunSoldeir", "", true}, false},
+        {{1, "SendMessage", "StopFollowCam", ""}, true},  // declared by its sender
+        {{1, "SendMessage", "StopFollowCamm", ""}, false},
     };
     for (const auto& [call, good] : cases) {
         EXPECT_EQ(problemWith(call).empty(), good)
