@@ -9,8 +9,8 @@
 #include "platform/core/Names.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
-#include "production/CreateManagerScript.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "production/CreateManagerScript.h"
 #include "production/StrikeCamera.h"
 
 namespace tv {
@@ -18,7 +18,7 @@ namespace tv {
 namespace {
 // An enemy aircraft flies left.
 [[maybe_unused]] const bool kReversesDrive = [] {
-    CreateManagerScript::SetDriveReversal(UnitKind::Aircraft, [](GameObject& unit) {
+    CreateManagerScript::SetDriveReversal(UnitKind::Aircraft, [](GameObject& unit, int) {
         if (auto* s = unit.GetComponentInChildren<AircraftScript>()) s->ReverseDrive();
     });
     return true;

@@ -14,9 +14,10 @@
 namespace tv {
 
 namespace {
-// An enemy helicopter flies left (the transport helicopter has its own script and keeps its drive).
+// An enemy attack helicopter flies left; the transport (type 5) keeps its own flight.
 [[maybe_unused]] const bool kReversesDrive = [] {
-    CreateManagerScript::SetDriveReversal(UnitKind::Helicopter, [](GameObject& unit) {
+    CreateManagerScript::SetDriveReversal(UnitKind::Helicopter, [](GameObject& unit, int type) {
+        if (type == 5) return;
         if (auto* s = unit.GetComponentInChildren<HelicopterScript>()) s->ReverseDrive();
     });
     return true;

@@ -56,7 +56,7 @@ constexpr BurnRow kBurnRows[] = {
     {"tank_type3", {-0.75f, 0.58f}},  {"tank_type4", {-0.8f, 0.4f}},  {"tank_type5", {-0.8f, 0.5f}},
 };
 
-void reverseDrive(GameObject& unit) {
+void reverseDrive(GameObject& unit, int) {
     if (auto* t = unit.GetComponent<TankScript>()) t->motorSpeed = -t->motorSpeed;
 }
 

@@ -45,7 +45,7 @@ namespace {
 
 // An enemy vehicle drives left because its motor speed is negated, not because it is turned.
 [[maybe_unused]] const bool kReversesDrive = [] {
-    CreateManagerScript::SetDriveReversal(UnitKind::Vehicle, [](GameObject& unit) {
+    CreateManagerScript::SetDriveReversal(UnitKind::Vehicle, [](GameObject& unit, int) {
         if (auto* v = unit.GetComponent<VehicleScript>()) v->motorSpeed = -v->motorSpeed;
     });
     return true;

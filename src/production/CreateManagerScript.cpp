@@ -292,7 +292,7 @@ GameObject* CreateManagerScript::CreateEnemyMachine(Kind kind, int type) {
         unit->transform().setLocalScale(scale);
     }
     if (const auto i = size_t(kind); i < driveReversals().size() && driveReversals()[i])
-        driveReversals()[i](*unit);
+        driveReversals()[i](*unit, type);
     EventLog::write("spawn", unit);
     return unit;
 }

@@ -104,7 +104,7 @@ public:
 
     // Reverses the drive of a new enemy machine of one kind (negates its motor or flying speed).
     // The machines are built above the factory, so each kind's library registers its own.
-    using DriveReversal = void (*)(GameObject& unit);
+    using DriveReversal = void (*)(GameObject& unit, int type);
     static void SetDriveReversal(Kind kind, DriveReversal reverse);
 
 private:

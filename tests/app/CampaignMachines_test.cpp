@@ -61,7 +61,7 @@ TEST(CampaignMachines, TheEnemyFieldsItsGroundMachinesOnTheChainsOfItsLevel) {
     const LevelCase cases[] = {
         {9, {1, 2}, {2}, {2}},
         {40, {1, 2}, {2}, {2, 4, 5}},
-        {100, {1, 2}, {2, 4, 5}, {2, 4, 5}},
+        {100, {1, 2, 3}, {2, 4, 5}, {2, 4, 5}},
     };
     int drove = 0;  // kinds of a level seen driving towards the player
     for (const LevelCase& c : cases) {

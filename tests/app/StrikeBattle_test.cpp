@@ -196,8 +196,9 @@ TEST(StrikeCampaign, LateLevelsBringTheEnemysStrikeMachines) {
                                            "Ballistics_Type2", "Soldier_Type1",  "Soldier_Type3"};
     std::set<std::string> kinds;
     int fired = 0;  // the enemy's bombs, shells, rockets and strikes over the three battles
-    for (int level : {77, 150, 200}) {
-        const std::vector<Json> b = playBattle(level, 12, army, 900);
+    // Battles end early, so a level's draws are seen over two of them.
+    for (const auto& [level, seed] : {std::pair{77, 12}, {150, 12}, {200, 12}, {77, 13}, {200, 13}}) {
+        const std::vector<Json> b = playBattle(level, seed, army, 900);
         bool ended = false;
         int machines = 0;
         std::map<std::string, int> work;  // their shots, by event
