@@ -9,4 +9,6 @@ if [ $# -eq 0 ]; then
   # Until the army menu exists, a plain start fills the first slots with a starting army.
   set -- --set Slot1=Soldier_Type1 --set Slot2=Soldier_Type2 --set Slot3=Soldier_Type3
 fi
+# Every real run starts in the loading scene, unless a scene is asked for.
+case " $* " in *" --scene "*|*" --scene="*) ;; *) set -- --scene LoadingScene "$@" ;; esac
 exec ./build/src/app/tarvek-front "$@"

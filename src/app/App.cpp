@@ -12,7 +12,10 @@
 #include "platform/core/ProjectSettings.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
+#include "platform/device/Device.h"
+#include "platform/device/Notifications.h"
 #include "platform/input/Input.h"
+#include "platform/net/Http.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
@@ -20,15 +23,19 @@
 #include "platform/render/Window.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/UISystem.h"
+#include "services/OfflineMode.h"
+#include "services/ServiceAddresses.h"
 #include "settings/StoredKeys.h"
 
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <thread>
 #include <tuple>
 
 namespace tv {
@@ -114,14 +121,30 @@ bool battleEnded(const AppOptions& o) {
     return ++framesSinceEnd > kFramesAfterEnd;
 }
 
+// Headless frames run as fast as the machine goes, but a request in flight takes real time: while
+// one is, frames keep to real time so that game time and the request's time-out agree.
+void paceWhileWaitingForNetwork() {
+    if (Http::inFlight() > 0) std::this_thread::sleep_for(std::chrono::duration<float>(kHeadlessFrameTime));
+}
+
+// Only https, or http to this machine: a test's server.
+std::string serviceAddressValue(const std::string& s) {
+    const bool https = s.starts_with("https://");
+    const bool local = s.starts_with("http://127.0.0.1:") || s.starts_with("http://127.0.0.1/") ||
+                       s.starts_with("http://localhost:") || s.starts_with("http://localhost/");
+    return https || local ? std::string() : fmt::format("'{}' is not an https address", s);
+}
+
 int runHeadless(World& world, const AppOptions& o) {
     if (!o.seconds && !o.frames) {
         log::error("app", "--headless needs --seconds or --frames");
         return 2;
     }
     const uint64_t cap = headlessFrameCap(o);
-    while (!reachedEnd(world, o) && world.clock().frameCount < cap && !battleEnded(o)) {
+    while (!reachedEnd(world, o) && world.clock().frameCount < cap && !battleEnded(o) &&
+           !Application::quitRequested()) {
         world.step(kHeadlessFrameTime);
+        paceWhileWaitingForNetwork();
     }
     return 0;
 }
@@ -144,7 +167,8 @@ int runInWindow(World& world, const AppOptions& o, const EventHandlers& events, 
     WindowOptions window;
     window.maxFps = o.maxFps;
     window.capture = o.capture;
-    return runWindow(world, render, window, events, [&] { return reachedEnd(world, o); });
+    return runWindow(world, render, window, events,
+                     [&] { return reachedEnd(world, o) || Application::quitRequested(); });
 }
 
 }  // namespace
@@ -164,6 +188,10 @@ void installSystems(World& world, const AppOptions& /*options*/, bool headless, 
         Audio::openDevice();
     }
     world.addSystem<AudioSystem>();
+    // Answers to requests reach their callbacks in the input phase, on the main thread.
+    world.addSystem<NetSystem>();
+    world.addSystem<NotificationSystem>();
+    Device::setHeadless(headless);
 }
 
 int parseCommandLine(int argc, char** argv, AppOptions& out) {
@@ -198,6 +226,17 @@ int parseCommandLine(int argc, char** argv, AppOptions& out) {
     cli.add_flag("--autoplay", out.autoplay,
                  "Let a stand-in player press the slot buttons and the bases' go/hold buttons");
     cli.add_option("--events", out.events, "Write the battle's events to this file, one JSON object a line");
+    cli.add_flag("--offline", out.offline,
+                 "Play without a connection: no connection probe and no remote switches (the setting "
+                 "OfflineMode=1 keeps it on)");
+    cli.add_option("--probe-url", out.probeUrls,
+                   "Address the connection probe tries instead of the built-in ones")
+        ->check(serviceAddressValue);
+    cli.add_option("--remote-config-url", out.remoteConfigUrl, "Address of the remote switches' service")
+        ->check(serviceAddressValue);
+    cli.add_option("--trust-certificates", out.trustedCertificates,
+                   "Trust the certificates of this PEM file instead of the system's (a test server's)")
+        ->check(CLI::ExistingFile);
     std::vector<std::string> sets;
     cli.add_option("--set", sets, "Write a settings key before the first scene (KEY=VALUE, repeatable)")
         ->check([](const std::string& s) {
@@ -236,6 +275,15 @@ int runApp(const AppOptions& o) {
         if (!applyStoredSetting(key, value)) return 2;
     }
     Random::seed(seed);
+    OfflineMode::setForThisRun(o.offline);
+    if (!o.probeUrls.empty()) ServiceAddresses::current().probeEndpoints = o.probeUrls;
+    if (!o.remoteConfigUrl.empty()) ServiceAddresses::current().remoteConfig = o.remoteConfigUrl;
+    if (!o.trustedCertificates.empty()) Http::setTrustedCertificates(o.trustedCertificates);
+    if (const auto store = SettingsStore::file(); !store.empty()) {
+        Notifications::open(store.parent_path());
+    } else {
+        Notifications::openInMemory();
+    }
 
     World world;
     SceneFiles scenes;
