@@ -74,11 +74,11 @@ def backdrop():
         tank(svg, x, 820, 0.9, far, f)
     ridge(svg, 880, 28, 2.5, 2.1, mix(INK, PAL["olive_dark"], 0.2))
     near = INK
-    for x, f in [(180, 1), (300, 1), (410, 1), (1540, -1), (1650, -1)]:
-        soldier(svg, x, 930, 1.6, near, f)
-    tank(svg, 760, 950, 1.6, near, 1)
-    tank(svg, 1240, 950, 1.6, near, -1)
     svg.add(f'<rect y="940" width="{W}" height="{H - 940}" fill="{near}"/>')
+    for x, f in [(180, 1), (300, 1), (410, 1), (1540, -1), (1650, -1)]:
+        soldier(svg, x, 942, 1.6, near, f)
+    tank(svg, 560, 942, 1.6, near, 1)
+    tank(svg, 1400, 942, 1.6, near, -1)
     # A vignette so that the title and bar stand out against the sky.
     svg.linear("shade", 0, 0, 0, H, [(0, INK), (0.35, mix(INK, dusk, 0.9)), (1, INK)])
     svg.add(f'<rect width="{W}" height="{H}" fill="url(#shade)" opacity="0.35"/>')
