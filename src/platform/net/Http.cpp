@@ -31,6 +31,15 @@ struct State {
     std::filesystem::path trusted;
     // Raised by cancelAll: workers see it through the progress callback and stop.
     std::atomic<bool> cancelling{false};
+
+    // A run that never delivered (no NetSystem) still ends cleanly: a joinable thread left in the
+    // list would end the process with std::terminate.
+    ~State() {
+        cancelling.store(true);
+        for (auto& job : jobs) {
+            if (job->worker.joinable()) job->worker.join();
+        }
+    }
 };
 
 State& state() {
