@@ -2,6 +2,7 @@
 // are opened (recorded, never opened).
 #include "services/ShareAndRate.h"
 
+#include "platform/assets/Assets.h"
 #include "platform/device/Device.h"
 #include "platform/store/SettingsStore.h"
 #include "services/ServiceAddresses.h"
@@ -69,6 +70,28 @@ TEST_F(ShareAndRateTest, RatingRemembersItAndOpensTheStoreAndThePagesOpenTheirs)
     EXPECT_EQ(calls[0].args[0], a.storeRate);
     EXPECT_EQ(calls[1].args[0], a.makerPage);
     EXPECT_EQ(calls[2].args[0], a.privacyPolicy);
+}
+
+TEST(ShareAndRate, ThePrefabForTheMenusShowsItsNoticeWhenSharing) {
+    SettingsStore::openInMemory();
+    Device::setHeadless(true);
+    Device::clearRecorded();
+    World world;
+    GameObject* prefab = Assets::LoadPrefabStrict("Prefabs/Other/ShareAndRate");
+    ASSERT_NE(prefab, nullptr);
+    GameObject& copy = world.Instantiate(*prefab);
+    auto* share = copy.GetComponent<ShareAndRate>();
+    ASSERT_NE(share, nullptr);
+    GameObject* notice = share->sharedNotice.get();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->parent(), &copy) << "the copy's own notice";
+    EXPECT_FALSE(notice->activeSelf());
+    share->OnAndroidTextSharingClick();
+    test::stepFrames(world, 2);
+    EXPECT_TRUE(notice->activeSelf());
+    EXPECT_EQ(Device::recorded().size(), 1u);
+    Device::clearRecorded();
+    Assets::reload();
 }
 
 TEST(Device, OnlyWebAddressesAreOpened) {
