@@ -5,4 +5,6 @@ cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)" --target tarvek-front
+# Every real run starts in the loading scene, unless a scene is asked for.
+case " $* " in *" --scene "*|*" --scene="*) ;; *) set -- --scene LoadingScene "$@" ;; esac
 exec ./build/src/app/tarvek-front "$@"

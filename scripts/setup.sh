@@ -10,6 +10,7 @@ packages=(
   libcurl4-openssl-dev libgtest-dev libgmock-dev libbenchmark-dev
   iso-flags-svg fonts-allerta fonts-bebas-neue fonts-roboto-unhinted
   xvfb xauth python3 clang-format clang-tidy
+  openssl libnotify-bin xdg-utils
   clang libclang-rt-14-dev
 )
 

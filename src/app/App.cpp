@@ -13,7 +13,10 @@
 #include "platform/core/ProjectSettings.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
+#include "platform/device/Device.h"
+#include "platform/device/Notifications.h"
 #include "platform/input/Input.h"
+#include "platform/net/Http.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
@@ -21,15 +24,19 @@
 #include "platform/render/Window.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/UISystem.h"
+#include "services/OfflineMode.h"
+#include "services/ServiceAddresses.h"
 #include "settings/StoredKeys.h"
 
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <thread>
 #include <tuple>
 
 namespace tv {
@@ -117,6 +124,20 @@ bool battleEnded(const AppOptions& o) {
     return ++framesSinceEnd > kFramesAfterEnd;
 }
 
+// Headless frames run as fast as the machine goes, but a request in flight takes real time: while
+// one is, frames keep to real time so that game time and the request's time-out agree.
+void paceWhileWaitingForNetwork() {
+    if (Http::inFlight() > 0) std::this_thread::sleep_for(std::chrono::duration<float>(kHeadlessFrameTime));
+}
+
+// Only https, or http to this machine: a test's server.
+std::string serviceAddressValue(const std::string& s) {
+    const bool https = s.starts_with("https://");
+    const bool local = s.starts_with("http://127.0.0.1:") || s.starts_with("http://127.0.0.1/") ||
+                       s.starts_with("http://localhost:") || s.starts_with("http://localhost/");
+    return https || local ? std::string() : fmt::format("'{}' is not an https address", s);
+}
+
 // A script's own waits end it; this only stops one that never ends (an hour of frames).
 constexpr double kScriptSeconds = 3600;
 
@@ -128,9 +149,11 @@ int runHeadless(World& world, const AppOptions& o, const ScriptDriver* script) {
         return 2;
     }
     const uint64_t cap = headlessFrameCap(until);
-    while (!reachedEnd(world, until) && world.clock().frameCount < cap && !battleEnded(o)) {
+    while (!reachedEnd(world, until) && world.clock().frameCount < cap && !battleEnded(o) &&
+           !Application::quitRequested()) {
         if (script && script->finished()) break;
         world.step(kHeadlessFrameTime);
+        paceWhileWaitingForNetwork();
     }
     if (!script) return 0;
     if (!script->finished()) {
@@ -159,8 +182,9 @@ int runInWindow(World& world, const AppOptions& o, const EventHandlers& events, 
     WindowOptions window;
     window.maxFps = o.maxFps;
     window.capture = o.capture;
-    const int rc = runWindow(world, render, window, events,
-                             [&] { return reachedEnd(world, o) || (script && script->finished()); });
+    const int rc = runWindow(world, render, window, events, [&] {
+        return reachedEnd(world, o) || (script && script->finished()) || Application::quitRequested();
+    });
     if (rc != 0 || !script) return rc;
     return script->finished() ? script->exitCode() : 1;
 }
@@ -182,6 +206,10 @@ void installSystems(World& world, const AppOptions& /*options*/, bool headless, 
         Audio::openDevice();
     }
     world.addSystem<AudioSystem>();
+    // Answers to requests reach their callbacks in the input phase, on the main thread.
+    world.addSystem<NetSystem>();
+    world.addSystem<NotificationSystem>();
+    Device::setHeadless(headless);
 }
 
 int parseCommandLine(int argc, char** argv, AppOptions& out) {
@@ -219,6 +247,17 @@ int parseCommandLine(int argc, char** argv, AppOptions& out) {
     cli.add_option("--events", out.events, "Write the battle's events to this file, one JSON object a line");
     cli.add_option("--script", out.script,
                    "Play the run through the interface from this file (see docs/ARCHITECTURE.md)")
+        ->check(CLI::ExistingFile);
+    cli.add_flag("--offline", out.offline,
+                 "Play without a connection: no connection probe and no remote switches (the setting "
+                 "OfflineMode=1 keeps it on)");
+    cli.add_option("--probe-url", out.probeUrls,
+                   "Address the connection probe tries instead of the built-in ones")
+        ->check(serviceAddressValue);
+    cli.add_option("--remote-config-url", out.remoteConfigUrl, "Address of the remote switches' service")
+        ->check(serviceAddressValue);
+    cli.add_option("--trust-certificates", out.trustedCertificates,
+                   "Trust the certificates of this PEM file instead of the system's (a test server's)")
         ->check(CLI::ExistingFile);
     std::vector<std::string> sets;
     cli.add_option("--set", sets, "Write a settings key before the first scene (KEY=VALUE, repeatable)")
@@ -264,6 +303,15 @@ int runApp(const AppOptions& o) {
         if (!applyStoredSetting(key, value)) return 2;
     }
     Random::seed(seed);
+    OfflineMode::setForThisRun(o.offline);
+    if (!o.probeUrls.empty()) ServiceAddresses::current().probeEndpoints = o.probeUrls;
+    if (!o.remoteConfigUrl.empty()) ServiceAddresses::current().remoteConfig = o.remoteConfigUrl;
+    if (!o.trustedCertificates.empty()) Http::setTrustedCertificates(o.trustedCertificates);
+    if (const auto store = SettingsStore::file(); !store.empty()) {
+        Notifications::open(store.parent_path());
+    } else {
+        Notifications::openInMemory();
+    }
 
     World world;
     SceneFiles scenes;

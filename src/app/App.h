@@ -25,11 +25,15 @@ struct AppOptions {
     double at = 0;
     int width = 1280;  // --size WxH of the screenshot
     int height = 720;
-    std::string capture;    // --capture FILE.png: in a window, save the last frame drawn
-    int maxFps = 60;        // frame cap of the window, on top of vsync
-    bool autoplay = false;  // --autoplay: a stand-in presses the battle's buttons
-    std::string events;     // --events FILE: the battle's event log, one JSON object a line
-    std::string script;     // --script FILE: a run played through the interface (app/ScriptDriver.h)
+    std::string capture;                 // --capture FILE.png: in a window, save the last frame drawn
+    int maxFps = 60;                     // frame cap of the window, on top of vsync
+    bool autoplay = false;               // --autoplay: a stand-in presses the battle's buttons
+    std::string events;                  // --events FILE: the battle's event log, one JSON object a line
+    bool offline = false;                // --offline: no connection probe, no remote switches
+    std::vector<std::string> probeUrls;  // --probe-url, replacing the built-in endpoints
+    std::string remoteConfigUrl;         // --remote-config-url
+    std::string trustedCertificates;     // --trust-certificates FILE.pem
+    std::string script;                  // --script FILE: a run played through the interface (app/ScriptDriver.h)
 };
 
 class World;

@@ -45,6 +45,8 @@ constexpr StoredKey kKeys[] = {
     {"NotifShowed", Int},
     {"Rated", Int},
     {"RewardType", Int},
+    // 1: play without a connection (no probe, no remote switches)
+    {"OfflineMode", Int},
     // Developer: the battle's panel rehearsal, removed as soon as it is read
     {"DevRehearsal", String},
 };

@@ -10,7 +10,7 @@ cd "$(dirname "$0")/../.."
 seconds=${1:-3}
 jobs=${2:-1}
 shift $(($# > 2 ? 2 : $#))
-all=(fuzz_settings fuzz_project_settings fuzz_anim fuzz_sprite_meta fuzz_prefab fuzz_scene fuzz_command_line)
+all=(fuzz_settings fuzz_project_settings fuzz_anim fuzz_sprite_meta fuzz_prefab fuzz_scene fuzz_command_line fuzz_remote_switches)
 targets=("${@:-${all[@]}}")
 [ ${#targets[@]} -eq 0 ] && targets=("${all[@]}")
 build=$PWD/build-fuzz
@@ -41,6 +41,8 @@ seed() {  # seed <target> <dir>: the shipped files (and fixtures) the parser rea
     fuzz_settings)
       printf '{"ActiveLevel": 3, "PlayerName": "Player1", "PlayerExp": 1200, "Slot1": "Soldier_Type1"}' >"$dir/plain"
       printf '{"ActiveLevel": 57.0, "PlayerExp": 3000000000, "PlayerName": null}' >"$dir/mistyped" ;;
+    fuzz_remote_switches)
+      cp tools/fuzz/seeds/remote_switches/* "$dir/" ;;
     fuzz_command_line)
       printf -- '--headless\0--seed\0007\0--autoplay\0--seconds\000400' >"$dir/headless"
       printf -- '--set\0ActiveLevel=6\0--set\0Slot1=Soldier_Type1\0--size\0001280x720' >"$dir/set"

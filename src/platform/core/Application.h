@@ -12,10 +12,17 @@ public:
     static int targetFrameRate;
     // The build's version ("0.1.0").
     static std::string version();
+    // Asks the frame loop to end after this frame (the back key held in a menu).
+    static void Quit() { quitRequested_ = true; }
+    static bool quitRequested() { return quitRequested_; }
+    static void clearQuit() { quitRequested_ = false; }
 
     static void addBeforeFirstScene(const char* name, std::function<void()> step);
     // Runs every registered step once, in registration order. The app calls it before the first scene.
     static void runBeforeFirstScene();
+
+private:
+    static inline bool quitRequested_ = false;
 };
 
 namespace detail {

@@ -193,6 +193,13 @@ void Sprites::clear() {
     c.sprites.clear();
 }
 
+size_t Sprites::releaseUnused() {
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    return std::erase_if(c.sprites,
+                         [](const auto& entry) { return entry.second && entry.second.use_count() == 1; });
+}
+
 void FieldTraits<SpriteRef>::read(SpriteRef& v, const nlohmann::json& j, LoadContext&) {
     if (j.is_null()) {
         v = nullptr;

@@ -70,6 +70,8 @@ public:
     static SpriteRef load(std::string_view resourcePath);
     // Forgets every cached sprite (tests that write assets use this).
     static void clear();
+    // Forgets the cached sprites nothing else holds; returns how many went.
+    static size_t releaseUnused();
     // Applies a sprite's `<name>.meta.json` (parsed) to `s`; DataError names `file` and the pointer.
     static void readMeta(Sprite& s, const nlohmann::json& j, const std::string& file);
 };
