@@ -1,0 +1,165 @@
+// The battle scene as a person plays it, through the pointer only: deploy a squad, tap a soldier,
+// watch the camera follow it, halt it and send it on, then drag the view to the enemy's base.
+#include "battle/GameManager.h"
+#include "camera/CameraFollow.h"
+#include "camera/DragCamMenu.h"
+#include "combat/SoldierScript.h"
+#include "platform/assets/Assets.h"
+#include "platform/assets/SceneFiles.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/ProjectSettings.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UISystem.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace tv {
+namespace {
+
+class DrivenBattleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SettingsStore::openInMemory();
+        SettingsStore::SetString("Slot1", "Soldier_Type1");
+        SettingsStore::SetInt("ActiveLevel", 1);
+        Input::reset();
+        Audio::openHeadless();
+        Screen::setSize(1920, 1080);
+        const auto project = Assets::resolve("ProjectSettings", {".json"});
+        ASSERT_TRUE(project);
+        ProjectSettings::load(Assets::readJson(*project), project->string());
+        world.addSystem<InputSystem>();
+        UISystem::install(world);
+        world.setSceneLoader(&scenes);
+    }
+    void TearDown() override {
+        Assets::reload();
+        ProjectSettings::reset();
+        Input::reset();
+        SettingsStore::openInMemory();
+    }
+
+    GameObject& at(const std::string& path) {
+        GameObject* go = world.Find(path);
+        if (!go) throw std::runtime_error("no object " + path);
+        return *go;
+    }
+    void frame() { world.step(1.0f / 60); }
+    void press(Vec2 p) {
+        Input::injectPointer(PointerAction::Move, p);
+        Input::injectPointer(PointerAction::Down, p);
+        frame();
+    }
+    void release(Vec2 p) {
+        Input::injectPointer(PointerAction::Up, p);
+        frame();
+    }
+    void tap(Vec2 p) {
+        press(p);
+        release(p);
+    }
+    void click(GameObject& control) {
+        frame();
+        tap(rectOf(control).screenRect().center());
+    }
+    void dragBy(Vec2 from, Vec2 by) {
+        press(from);
+        for (int i = 1; i <= 8; ++i) {
+            Input::injectPointer(PointerAction::Move, from + by * (float(i) / 8));
+            frame();
+        }
+        release(from + by);
+    }
+    Vec2 screenOf(const GameObject& go) const {
+        const Vec3 s = Camera::main()->WorldToScreenPoint(go.transform().position());
+        return {s.x, s.y};
+    }
+    bool overControl(Vec2 p) const {
+        for (const RaycastResult& hit : EventSystem::current()->RaycastAll(p)) {
+            if (hit.gameObject && hit.gameObject->activeInHierarchy()) return true;
+        }
+        return false;
+    }
+    float camX() const { return Camera::main()->transform().position().x; }
+
+    World world;
+    SceneFiles scenes;
+};
+
+TEST_F(DrivenBattleTest, DeployTapFollowStopMoveAndDragToTheEnemyBase) {
+    ASSERT_TRUE(world.loadSceneNow("MainScene"));
+    frame();
+    GameManager* gm = GameManager::instance.get();
+    ASSERT_NE(gm, nullptr);
+    ASSERT_NE(CameraFollow::instance.get(), nullptr);
+    DragCamMenu* drag = Camera::main()->gameObject().GetComponent<DragCamMenu>();
+    ASSERT_NE(drag, nullptr);
+
+    click(at("Canvas/Slots/Slot1"));
+    test::stepSeconds(world, 2.5);
+    GameObject* tapped = nullptr;
+    for (GameObject* go : world.FindGameObjectsWithTag("left")) {
+        if (go->find("selection") && go->GetComponent<SoldierScript>()) {
+            tapped = go;
+            break;
+        }
+    }
+    ASSERT_NE(tapped, nullptr) << "the slot deployed a squad";
+    EXPECT_FALSE(CameraFollow::instance->target) << "infantry does not take the camera by itself";
+
+    const Vec2 onUnit = screenOf(*tapped) + Vec2{0, 20};
+    ASSERT_FALSE(overControl(onUnit)) << "the soldier is in the open, not under the interface";
+    tap(onUnit);
+    // The squad's soldiers stand close together: the tap takes whichever is nearest to it.
+    ASSERT_TRUE(gm->SelectedObject);
+    GameObject& unit = *gm->SelectedObject;
+    SoldierScript* soldier = unit.GetComponent<SoldierScript>();
+    ASSERT_NE(soldier, nullptr);
+    EXPECT_LT(std::fabs(unit.transform().position().x - tapped->transform().position().x), 1.5f);
+    EXPECT_TRUE(unit.find("selection")->activeSelf());
+    EXPECT_EQ(CameraFollow::instance->target.get(), &unit);
+    EXPECT_TRUE(gm->CloseCamButton->activeSelf());
+
+    click(at("Canvas/Orders/ButtonStop"));
+    EXPECT_FALSE(soldier->moveOrder);
+    EXPECT_EQ(CameraFollow::instance->target.get(), &unit) << "an order button does not end the follow";
+    test::stepSeconds(world, 2);
+    const float stoppedAt = unit.transform().position().x;
+    EXPECT_NEAR(camX(), drag->limited(stoppedAt), 0.3f) << "the camera is on the halted soldier";
+
+    click(at("Canvas/Orders/ButtonMove"));
+    EXPECT_TRUE(soldier->moveOrder);
+    test::stepSeconds(world, 3);
+    EXPECT_GT(unit.transform().position().x, stoppedAt + 0.5f) << "sent on, it advances";
+    EXPECT_NEAR(camX(), drag->limited(unit.transform().position().x), 0.5f) << "and the camera goes with it";
+
+    // The view dragged to the enemy's end: a press on the field ends the follow, the drags stop at
+    // the limit 4.4 inside the last ground piece, from where the enemy's base is in view.
+    GameObject* last = world.FindWithTag("lastmap");
+    ASSERT_NE(last, nullptr);
+    EXPECT_FLOAT_EQ(drag->rightLimit, last->transform().position().x - DragCamMenu::kMapMargin);
+    const Vec2 field{1500, 650};
+    ASSERT_FALSE(overControl(field) || overControl(field - Vec2{1000, 0}));
+    for (int i = 0; i < 40 && camX() < drag->rightLimit; ++i) dragBy(field, {-1000, 0});
+    EXPECT_FALSE(CameraFollow::instance->target);
+    EXPECT_FALSE(gm->CloseCamButton->activeSelf());
+    EXPECT_FLOAT_EQ(camX(), drag->rightLimit);
+    GameObject* enemyFlag = world.FindWithTag("rightflag");
+    ASSERT_NE(enemyFlag, nullptr);
+    const Vec3 flagOnScreen = Camera::main()->WorldToViewportPoint(enemyFlag->transform().position());
+    EXPECT_GT(flagOnScreen.x, 0);
+    EXPECT_LT(flagOnScreen.x, 1);
+    EXPECT_EQ(gm->SelectedObject.get(), &unit) << "drags select nothing";
+}
+
+}  // namespace
+}  // namespace tv
