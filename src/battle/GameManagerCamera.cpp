@@ -82,7 +82,8 @@ Task GameManager::ZoomCamera(float from, float to, float time, float steps) {
     float t = 0;
     int done = 0;
     while (true) {
-        if (Camera* cam = Camera::main()) cam->orthographicSize = from + std::clamp(t, 0.0f, 1.0f) * (to - from);
+        if (Camera* cam = Camera::main())
+            cam->orthographicSize = from + std::clamp(t, 0.0f, 1.0f) * (to - from);
         t += step;
         ++done;
         if (!(t <= 1)) break;

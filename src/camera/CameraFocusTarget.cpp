@@ -7,8 +7,8 @@ namespace tv {
 
 void CameraFocusTarget::LateUpdate() {
     if (!target) return;
-    smoothedPosition =
-        followStep(transform().position(), target->transform().position(), offset, smoothSpeed, desiredPosition);
+    smoothedPosition = followStep(transform().position(), target->transform().position(), offset, smoothSpeed,
+                                  desiredPosition);
     transform().setPosition(smoothedPosition);
 }
 

@@ -35,13 +35,14 @@ void CameraFollow::FixedUpdate() {
     // The automatic camera switched off stops the follow at once; the target is kept, so switching
     // it on again goes on following.
     if (SettingsStore::GetInt("CameraOff") == 1) return;
-    smoothedPosition =
-        followStep(transform().position(), target->transform().position(), offset, smoothSpeed, desiredPosition);
+    smoothedPosition = followStep(transform().position(), target->transform().position(), offset, smoothSpeed,
+                                  desiredPosition);
     transform().setPosition(smoothedPosition);
 }
 
 float CameraFollow::RaiseFor(const std::string& unitName) {
-    if (unitName.find("aircraft_type4") != std::string::npos || unitName.find("aircraft_type5") != std::string::npos)
+    if (unitName.find("aircraft_type4") != std::string::npos ||
+        unitName.find("aircraft_type5") != std::string::npos)
         return 2;
     if (unitName.find("ballistics_type4") != std::string::npos ||
         unitName.find("ballistics_type5") != std::string::npos)

@@ -60,10 +60,9 @@ void DesktopControls::pan() {
 void DesktopControls::slots() {
     GameManager* gm = GameManager::instance.get();
     if (!gm || gm->gameOver || Time::timeScale() == 0) return;
-    const std::array<Ref<Button>*, 10> buttons = {&gm->ButtonSlot1, &gm->ButtonSlot2, &gm->ButtonSlot3,
-                                                  &gm->ButtonSlot4, &gm->ButtonSlot5, &gm->ButtonSlot6,
-                                                  &gm->ButtonSlot7, &gm->ButtonSlot8, &gm->ButtonSlot9,
-                                                  &gm->ButtonSlot10};
+    const std::array<Ref<Button>*, 10> buttons = {
+        &gm->ButtonSlot1, &gm->ButtonSlot2, &gm->ButtonSlot3, &gm->ButtonSlot4, &gm->ButtonSlot5,
+        &gm->ButtonSlot6, &gm->ButtonSlot7, &gm->ButtonSlot8, &gm->ButtonSlot9, &gm->ButtonSlot10};
     for (int k = int(Key::Alpha0); k <= int(Key::Alpha9); ++k) {
         if (!Input::GetKeyDown(Key(k))) continue;
         Button* button = buttons[size_t(SlotForKey(k) - 1)]->get();

@@ -34,7 +34,7 @@ TEST_F(CameraFocusTest, TheJumpButtonsShowForUnitsBeyondTheirReachAndHideOnceUse
     unit("soldier_type1(Clone)", "left", {31, -2});
     unit("soldier_type1(Clone)", "left", {25, -2});  // only 5 ahead: not beyond the reach
     GameObject& behind = unit("soldier_type1(Clone)", "left", {6, -2});
-    unit("soldier_type1(Clone)", "left", {12, -2});  // only 8 behind
+    unit("soldier_type1(Clone)", "left", {12, -2});   // only 8 behind
     unit("soldier_type1(Clone)", "right", {60, -2});  // the enemy's do not count
     EXPECT_EQ(focus->FindRight(), &ahead);
     EXPECT_EQ(focus->FindLeft(), &behind);

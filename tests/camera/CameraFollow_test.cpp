@@ -155,8 +155,9 @@ TEST_F(CameraFollowTest, TheRaiseDependsOnTheHeavyTypesOnly) {
     struct Case {
         const char* name;
         float raise;
-    } cases[] = {{"aircraft_type4(Clone)", 2},   {"aircraft_type5(Clone)", 2},   {"aircraft_type3(Clone)", 0},
-                 {"ballistics_type4(Clone)", 1.3f}, {"ballistics_type5(Clone)", 1.3f}, {"ballistics_type1(Clone)", 0},
+    } cases[] = {{"aircraft_type4(Clone)", 2},      {"aircraft_type5(Clone)", 2},
+                 {"aircraft_type3(Clone)", 0},      {"ballistics_type4(Clone)", 1.3f},
+                 {"ballistics_type5(Clone)", 1.3f}, {"ballistics_type1(Clone)", 0},
                  {"soldier_type4(Clone)", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,8 +1,13 @@
 // The battle scene as a person plays it, through the pointer only: deploy a squad, tap a soldier,
 // watch the camera follow it, halt it and send it on, then drag the view to the enemy's base.
 #include "battle/GameManager.h"
+#include "camera/BinocularsScript.h"
+#include "camera/CameraFocus.h"
 #include "camera/CameraFollow.h"
+#include "camera/ClickDetector.h"
+#include "camera/DesktopControls.h"
 #include "camera/DragCamMenu.h"
+#include "camera/OffscreenFireMarker.h"
 #include "combat/SoldierScript.h"
 #include "platform/assets/Assets.h"
 #include "platform/assets/SceneFiles.h"
@@ -48,8 +53,13 @@ protected:
         SettingsStore::openInMemory();
     }
 
+    // Inactive objects too: the path is looked up below its root.
     GameObject& at(const std::string& path) {
         GameObject* go = world.Find(path);
+        const size_t slash = path.find('/');
+        if (!go && slash != std::string::npos) {
+            if (GameObject* root = world.Find(path.substr(0, slash))) go = root->find(path.substr(slash + 1));
+        }
         if (!go) throw std::runtime_error("no object " + path);
         return *go;
     }
@@ -159,6 +169,51 @@ TEST_F(DrivenBattleTest, DeployTapFollowStopMoveAndDragToTheEnemyBase) {
     EXPECT_GT(flagOnScreen.x, 0);
     EXPECT_LT(flagOnScreen.x, 1);
     EXPECT_EQ(gm->SelectedObject.get(), &unit) << "drags select nothing";
+}
+
+TEST_F(DrivenBattleTest, TheJumpGlanceAndCloseButtonsOfTheSceneReachTheCamera) {
+    ASSERT_TRUE(world.loadSceneNow("MainScene"));
+    frame();
+    GameObject& camera = Camera::main()->gameObject();
+    for (const char* type : {"CameraFollow", "DragCamMenu", "ClickDetector", "CameraFocus",
+                             "BinocularsScript", "DesktopControls", "OffscreenFireMarker"}) {
+        const TypeInfo* info = TypeRegistry::find(type);
+        ASSERT_NE(info, nullptr) << type;
+        EXPECT_NE(findComponentOfType(camera, *info), nullptr) << type;
+    }
+    auto* focus = camera.GetComponent<CameraFocus>();
+    EXPECT_EQ(focus->buttonLeft.get(), &at("Canvas/JumpLeftButton"));
+    EXPECT_EQ(focus->buttonRight.get(), &at("Canvas/JumpRightButton"));
+    auto* markers = camera.GetComponent<OffscreenFireMarker>();
+    EXPECT_EQ(markers->leftMarker.get(), &at("Canvas/FireMarkerLeft"));
+    EXPECT_EQ(markers->rightMarker.get(), &at("Canvas/FireMarkerRight"));
+    EXPECT_FALSE(at("Canvas/JumpLeftButton").activeSelf());
+
+    click(at("Canvas/Slots/Slot1"));
+    test::stepSeconds(world, 2.5);
+    click(at("Canvas/GlanceLeftButton"));
+    GameObject* glanced = CameraFollow::instance->target.get();
+    ASSERT_NE(glanced, nullptr);
+    EXPECT_EQ(glanced->tag(), "left");
+    EXPECT_FALSE(at("Canvas/CloseCamButton").activeSelf()) << "a glance shows no close button";
+    test::stepSeconds(world, 1.1);
+    EXPECT_FALSE(CameraFollow::instance->target);
+
+    // Far from the squad, the left jump button comes at the next check and takes the view back.
+    DragCamMenu* drag = camera.GetComponent<DragCamMenu>();
+    camera.transform().setPosition({drag->rightLimit, GameManager::kCameraHeight, -10});
+    test::stepSeconds(world, 3.1);
+    GameObject& jumpLeft = at("Canvas/JumpLeftButton");
+    ASSERT_TRUE(jumpLeft.activeSelf());
+    click(jumpLeft);
+    ASSERT_TRUE(CameraFollow::instance->target);
+    EXPECT_EQ(CameraFollow::instance->target->tag(), "left");
+    EXPECT_FALSE(jumpLeft.activeSelf());
+    GameObject& close = at("Canvas/CloseCamButton");
+    EXPECT_TRUE(close.activeSelf());
+    click(close);
+    EXPECT_FALSE(CameraFollow::instance->target);
+    EXPECT_FALSE(close.activeSelf());
 }
 
 }  // namespace
