@@ -148,10 +148,12 @@ TEST(DrivenBattleWindowTest, TheDrivenBattlePlaysInARealWindow) {
     ASSERT_NE(selected, nullptr) << "the tap in the window selected a soldier";
     EXPECT_NE(selected->GetComponent<SoldierScript>(), nullptr);
     EXPECT_TRUE(followed) << "and the camera followed it";
-    if (const DragCamMenu* drag = Camera::main()->gameObject().GetComponent<DragCamMenu>()) limit = drag->rightLimit;
+    if (const DragCamMenu* drag = Camera::main()->gameObject().GetComponent<DragCamMenu>())
+        limit = drag->rightLimit;
     EXPECT_FLOAT_EQ(Camera::main()->transform().position().x, limit) << "dragged to the enemy's end";
     EXPECT_TRUE(std::filesystem::exists(options.capture));
-    if (const char* keep = std::getenv("TV_KEEP_WINDOW_PNG")) std::filesystem::copy_file(options.capture, keep);
+    if (const char* keep = std::getenv("TV_KEEP_WINDOW_PNG"))
+        std::filesystem::copy_file(options.capture, keep);
 
     Assets::reload();
     ProjectSettings::reset();
