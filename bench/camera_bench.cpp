@@ -63,8 +63,8 @@ void BM_CameraFrame(benchmark::State& state) {
     follow.FollowCam(world.FindGameObjectsWithTag("left").front());
     world.step(1.0f / 60);
     for (auto _ : state) world.step(1.0f / 60);
-    state.counters["per_object"] =
-        benchmark::Counter(double(state.iterations()) * 2 * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_object"] = benchmark::Counter(
+        double(state.iterations()) * 2 * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace

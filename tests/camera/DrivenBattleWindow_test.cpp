@@ -15,6 +15,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
 #include "support/TestWorld.h"
@@ -71,16 +72,36 @@ Hand::Step tapAt(std::function<Vec2(World&)> where) {
     };
 }
 
-Hand::Step dragBy(Vec2 from, Vec2 by, int frames = 8) {
+bool overControl(Vec2 p) {
+    EventSystem* events = EventSystem::current();
+    if (!events) return false;
+    for (const RaycastResult& hit : events->RaycastAll(p)) {
+        if (hit.gameObject && hit.gameObject->activeInHierarchy()) return true;
+    }
+    return false;
+}
+
+// A drag along a row of open field (the bases' own buttons move with the view), picked as it begins.
+Hand::Step dragBy(Vec2 start, Vec2 by, int frames = 8) {
     auto i = std::make_shared<int>(-1);
-    return [i, from, by, frames](World&) {
+    auto from = std::make_shared<Vec2>(start);
+    return [i, from, start, by, frames](World&) {
         if (*i < 0) {
-            Input::injectPointer(PointerAction::Move, from);
-            Input::injectPointer(PointerAction::Down, from);
+            for (float y : {start.y, start.y + 60, start.y - 60, start.y + 120}) {
+                if (!overControl({start.x, y}) && !overControl({start.x + by.x, y})) {
+                    *from = {start.x, y};
+                    break;
+                }
+            }
+        }
+        const Vec2 at = *from;
+        if (*i < 0) {
+            Input::injectPointer(PointerAction::Move, at);
+            Input::injectPointer(PointerAction::Down, at);
         } else if (*i < frames) {
-            Input::injectPointer(PointerAction::Move, from + by * (float(*i + 1) / float(frames)));
+            Input::injectPointer(PointerAction::Move, at + by * (float(*i + 1) / float(frames)));
         } else {
-            Input::injectPointer(PointerAction::Up, from + by);
+            Input::injectPointer(PointerAction::Up, at + by);
             return true;
         }
         ++*i;
@@ -124,7 +145,9 @@ TEST(DrivenBattleWindowTest, TheDrivenBattlePlaysInARealWindow) {
         for (GameObject* go : w.FindGameObjectsWithTag("left")) {
             if (!go->find("selection")) continue;
             const Vec3 s = Camera::main()->WorldToScreenPoint(go->transform().position());
-            return Vec2{s.x, s.y + 14};
+            for (float up : {14.0f, 28.0f, 4.0f, 40.0f}) {
+                if (!overControl({s.x, s.y + up})) return Vec2{s.x, s.y + up};
+            }
         }
         return Vec2{-1, -1};
     }));

@@ -116,18 +116,22 @@ TEST_F(DrivenBattleTest, DeployTapFollowStopMoveAndDragToTheEnemyBase) {
 
     click(at("Canvas/Slots/Slot1"));
     test::stepSeconds(world, 2.5);
+    // A soldier in the open: a point on it that no control covers (the bases' buttons stand near).
     GameObject* tapped = nullptr;
+    Vec2 onUnit{-1, -1};
     for (GameObject* go : world.FindGameObjectsWithTag("left")) {
-        if (go->find("selection") && go->GetComponent<SoldierScript>()) {
+        if (tapped || !go->find("selection") || !go->GetComponent<SoldierScript>()) continue;
+        for (float up : {20.0f, 40.0f, 5.0f, 60.0f}) {
+            const Vec2 p = screenOf(*go) + Vec2{0, up};
+            if (overControl(p)) continue;
             tapped = go;
+            onUnit = p;
             break;
         }
     }
-    ASSERT_NE(tapped, nullptr) << "the slot deployed a squad";
+    ASSERT_NE(tapped, nullptr) << "the slot deployed a squad, and a soldier stands in the open";
     EXPECT_FALSE(CameraFollow::instance->target) << "infantry does not take the camera by itself";
 
-    const Vec2 onUnit = screenOf(*tapped) + Vec2{0, 20};
-    ASSERT_FALSE(overControl(onUnit)) << "the soldier is in the open, not under the interface";
     tap(onUnit);
     // The squad's soldiers stand close together: the tap takes whichever is nearest to it.
     ASSERT_TRUE(gm->SelectedObject);
@@ -157,9 +161,18 @@ TEST_F(DrivenBattleTest, DeployTapFollowStopMoveAndDragToTheEnemyBase) {
     GameObject* last = world.FindWithTag("lastmap");
     ASSERT_NE(last, nullptr);
     EXPECT_FLOAT_EQ(drag->rightLimit, last->transform().position().x - DragCamMenu::kMapMargin);
-    const Vec2 field{1500, 650};
-    ASSERT_FALSE(overControl(field) || overControl(field - Vec2{1000, 0}));
-    for (int i = 0; i < 40 && camX() < drag->rightLimit; ++i) dragBy(field, {-1000, 0});
+    for (int i = 0; i < 40 && camX() < drag->rightLimit; ++i) {
+        // A row of open field for this drag: the bases' own buttons move with the view.
+        Vec2 field{-1, -1};
+        for (float y : {650.0f, 720.0f, 600.0f, 780.0f, 560.0f, 840.0f}) {
+            if (!overControl({1500, y}) && !overControl({500, y})) {
+                field = {1500, y};
+                break;
+            }
+        }
+        ASSERT_GE(field.y, 0) << "no open field to drag on";
+        dragBy(field, {-1000, 0});
+    }
     EXPECT_FALSE(CameraFollow::instance->target);
     EXPECT_FALSE(gm->CloseCamButton->activeSelf());
     EXPECT_FLOAT_EQ(camX(), drag->rightLimit);
