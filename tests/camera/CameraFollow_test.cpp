@@ -143,9 +143,10 @@ TEST_F(CameraFollowTest, TheOperationsAreReachedByNameOnTheCameraAndTheControlle
 TEST_F(CameraFollowTest, ASecondFollowerDestroysItselfAndTheFirstStaysLive) {
     GameObject& second = world().CreateGameObject("Second Camera");
     second.AddComponent<CameraFollow>();
+    const Ref<GameObject> secondRef = &second;
     ui->frames();
     EXPECT_EQ(CameraFollow::instance.get(), follow);
-    EXPECT_TRUE(second.destroying() || !world().Find("Second Camera"));
+    EXPECT_FALSE(secondRef) << "the second one is gone";
     GameObject& soldier = unit("soldier_type1(Clone)", "left", {5, -2});
     gm->SelectObject(&soldier);
     EXPECT_EQ(follow->target.get(), &soldier) << "a selection reaches the live follower";

@@ -1,6 +1,6 @@
 // The driven battle in a real window: the scene drawn by the window's renderer, the pointer fed
-// through the platform's input layer frame by frame, as a hand at the mouse would. Needs a display:
-// ctest runs it under xvfb-run (camera.window); elsewhere it skips.
+// through the platform's input layer frame by frame, as a hand at the mouse would. It runs when
+// TV_WINDOW_TEST is set, as the ctest camera.window does under xvfb-run; elsewhere it skips.
 #include "battle/GameManager.h"
 #include "camera/CameraFollow.h"
 #include "camera/DragCamMenu.h"
@@ -115,8 +115,9 @@ Vec2 centreOf(World& w, const char* path) {
 }
 
 TEST(DrivenBattleWindowTest, TheDrivenBattlePlaysInARealWindow) {
-    if (!displayAvailable([](const char* name) { return std::getenv(name); }, ""))
-        GTEST_SKIP() << "no display: ctest runs this under xvfb-run";
+    if (!std::getenv("TV_WINDOW_TEST")) GTEST_SKIP() << "run by the ctest camera.window, under xvfb-run";
+    ASSERT_TRUE(displayAvailable([](const char* name) { return std::getenv(name); }, ""))
+        << kNoDisplayMessage;
     SettingsStore::openInMemory();
     SettingsStore::SetString("Slot1", "Soldier_Type1");
     SettingsStore::SetInt("ActiveLevel", 1);
