@@ -1,6 +1,8 @@
 #include "app/AutoPlayer.h"
 
 #include "battle/GameManager.h"
+#include "camera/CameraFollow.h"
+#include "camera/DragCamMenu.h"
 #include "combat/PlayStopScript.h"
 #include "machines/TargetScript.h"
 #include "platform/core/GameObject.h"
@@ -47,12 +49,18 @@ std::optional<Vec2> onScreen(const GameObject& control) {
     return mid;
 }
 
+// As a person drags the view: a follow ends, and the view stays within the drag limits.
 void moveViewTo(World& world, float x) {
     Camera* cam = Camera::main();
     if (!cam) return;
+    if (CameraFollow* follow = CameraFollow::instance.get(); follow && follow->target)
+        follow->StopFollowCam();
+    const DragCamMenu* drag = cam->gameObject().GetComponent<DragCamMenu>();
     GameObject* first = world.FindWithTag("firstmap");
     GameObject* last = world.FindWithTag("lastmap");
-    if (first && last) {
+    if (drag && drag->limitsFromMap()) {
+        x = drag->limited(x);
+    } else if (first && last) {
         const float lo = first->transform().position().x + kViewMargin;
         const float hi = last->transform().position().x - kViewMargin;
         x = lo <= hi ? std::clamp(x, lo, hi) : lo;
@@ -156,9 +164,12 @@ std::optional<Vec2> AutoPlayer::aimAndFire(World& world) {
     return Vec2{at.x, float(Screen::height()) * 0.6f};
 }
 
+// A unit the camera follows (a launcher, a drone, a selection) keeps the view; otherwise the view
+// stays on the player's front.
 void AutoPlayer::watchFront() const {
     const GameManager* gm = GameManager::instance.get();
     if (!gm || !gm->LeftTarget) return;
+    if (const CameraFollow* follow = CameraFollow::instance.get(); follow && follow->target) return;
     moveViewTo(gm->world(), gm->LeftTarget->transform().position().x + kFrontLead);
 }
 

@@ -3,8 +3,9 @@
 // screen it presses, through the pointer and the event system, the bases' go/hold buttons that
 // are on hold and the slot buttons that are ready, whenever such a press can succeed: the battle
 // is on, the button is shown and interactable, a slot has an item, has cooled down and the
-// player can pay. It scrolls the view to a base whose button it cannot see, and otherwise keeps
-// the view on the player's front. A strike slot opens the target marker; it then presses the
+// player can pay. It scrolls the view to a base whose button it cannot see (ending a camera
+// follow, as a drag does), leaves the view to a follow while there is one, and otherwise keeps the
+// view on the player's front. A strike slot opens the target marker; it then presses the
 // battlefield at the enemy's front and fires.
 #include "platform/core/Types.h"
 #include "platform/core/World.h"

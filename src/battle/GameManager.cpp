@@ -244,6 +244,7 @@ TV_REFLECT(GameManager) {
     r.op("SetEnemy", &GameManager::SetEnemy);
     r.op("ConfigSlots", &GameManager::ConfigSlots);
     r.op("FindClosestTargets", &GameManager::FindClosestTargets);
+    r.op("SelectObject", &GameManager::SelectObject);
     r.op("ClearSelection", &GameManager::ClearSelection);
     r.op("MoveOrder", &GameManager::MoveOrder);
     r.op("StopOrder", &GameManager::StopOrder);
@@ -254,6 +255,11 @@ TV_REFLECT(GameManager) {
     r.op("SoundOff", &GameManager::SoundOff);
     r.op("CameraOn", &GameManager::CameraOn);
     r.op("CameraOff", &GameManager::CameraOff);
+    r.op("ShowCam", &GameManager::ShowCam);
+    r.op("CloseCam", &GameManager::CloseCam);
+    r.op("CameraReset", &GameManager::CameraReset);
+    r.op("CameraResize", &GameManager::CameraResize);
+    r.op("FollowCam", &GameManager::FollowCam);
     r.op("RunSound", &GameManager::RunSound);
     r.op("CreateButtonSound", &GameManager::CreateButtonSound);
     r.op("ShowRewarded", &GameManager::ShowRewarded);

@@ -17,6 +17,7 @@ class AudioSource;
 class Button;
 class Image;
 class InputField;
+class Task;
 class Text;
 
 class GameManager : public Behaviour {
@@ -137,6 +138,19 @@ public:
     void ShowRewarded();
     // Developer fields: the stored map and ground style, then the battle again.
     void SaveMap();
+
+    // Camera zoom and reset (the follower itself is CameraFollow on the main camera).
+    static constexpr float kCameraHeight = -0.76f;
+    void ShowCam();
+    void CloseCam();
+    void CameraReset();
+    void CameraResize(float size, float offset);
+    Task ZoomCamera(float from, float to, float time, float steps);
+    // Hands a follow to the camera's follower (a message by name may come here or to the camera).
+    void FollowCam(GameObject* tr);
+    bool zooming() const { return isCaroutineRunning; }
+    // The zoom a reset returns to; the mouse wheel changes it.
+    void SetStandardCameraSize(float size);
 
     float battleTime() const { return elapsedTime; }
     float startCameraSize() const { return camerasize; }

@@ -1,6 +1,7 @@
 #include "battle/GameManager.h"
 
 #include "battle/BattleState.h"
+#include "battle/CameraRig.h"
 
 #include "platform/audio/AudioSource.h"
 
@@ -11,7 +12,14 @@
 
 namespace tv {
 
-// The camera follows the selection by reading SelectedObject; nothing here tells it.
+namespace {
+
+void followCam(GameObject* go) {
+    if (CameraRig* rig = CameraRig::live()) rig->FollowCam(go);
+}
+
+}  // namespace
+
 void GameManager::SelectObject(GameObject* go) {
     if (EventSystem* events = EventSystem::current(); events && events->IsPointerOverGameObject()) return;
     ClearSelection();
@@ -19,6 +27,7 @@ void GameManager::SelectObject(GameObject* go) {
     if (GameObject* marker = go->find("selection")) {
         marker->SetActive(true);
         SelectedObject = go;
+        followCam(go);
     } else {
         log::warn("battle", "{} adlı objenin selection u bulunamadı.", go->name());
     }
@@ -33,6 +42,7 @@ void GameManager::ClearSelection() {
 void GameManager::MoveOrder() {
     if (!SelectedObject) return;
     SelectedObject->SendMessage("MoveOrder");
+    followCam(SelectedObject.get());
 }
 
 void GameManager::StopOrder() {

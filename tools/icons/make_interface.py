@@ -182,6 +182,23 @@ def arrow(svg, left):
     shape(svg, "polygon", f'points="{pts(p)}"')
 
 
+def binoculars(svg, left):
+    for cx in (20, 44):
+        shape(svg, "rect", f'x="{cx - 10}" y="22" width="20" height="22" rx="4"')
+        svg.add(f'<circle cx="{cx}" cy="46" r="9" fill="{PAL["panel_light"]}" stroke="{INK}" stroke-width="3"/>')
+    shape(svg, "rect", 'x="28" y="26" width="8" height="10" rx="2"')
+    tip = [(4, 12), (14, 4), (14, 20)] if left else [(60, 12), (50, 4), (50, 20)]
+    shape(svg, "polygon", f'points="{pts(tip)}"', fill=GOLD)
+
+
+def fire_marker():
+    # A red wedge at the screen's edge pointing at a shooter out of view, with a muzzle flash.
+    svg = Svg(64, 64)
+    shape(svg, "polygon", f'points="{pts([(60, 32), (22, 8), (22, 56)])}"', fill=PAL["stop"], sw=4)
+    svg.add(f'<circle cx="14" cy="32" r="9" fill="{GOLD}" stroke="{INK}" stroke-width="3"/>')
+    return svg
+
+
 def lock(svg):
     svg.add(f'<path d="M20,30 V20 A12,12 0 0 1 44,20 V30" fill="none" stroke="{INK}" stroke-width="10"/>')
     svg.add(f'<path d="M20,30 V20 A12,12 0 0 1 44,20 V30" fill="none" stroke="{PAL["muted"]}" stroke-width="5"/>')
@@ -244,6 +261,9 @@ def sprites():
         ("UI/lock", glyph(lock), None),
         ("UI/arrow_left", glyph(lambda s: arrow(s, True)), None),
         ("UI/arrow_right", glyph(lambda s: arrow(s, False)), None),
+        ("UI/glance_left", glyph(lambda s: binoculars(s, True)), None),
+        ("UI/glance_right", glyph(lambda s: binoculars(s, False)), None),
+        ("UI/fire_marker", fire_marker(), {"pixelsPerUnit": 100, "pivot": [0.5, 0.5]}),
         ("UI/selection", selection(), {"pixelsPerUnit": 100, "pivot": [0.5, 0.5]}),
         ("UI/aim", aim(), {"pixelsPerUnit": 100, "pivot": [0.5, 0.5]}),
         ("UI/close", glyph(lambda s: shape(s, "path", 'd="M12,20 L20,12 L32,24 L44,12 L52,20 L40,32 L52,44 L44,52 '

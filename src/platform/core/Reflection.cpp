@@ -131,6 +131,12 @@ bool convertArg(const Value& in, ArgKind want, Value& out) {
         case ArgKind::String:
             if (auto* s = std::get_if<std::string>(&in)) return out = *s, true;
             return false;
+        case ArgKind::Object:
+            if (auto* o = std::get_if<GameObject*>(&in)) return out = *o, true;
+            return false;
+        case ArgKind::FloatPair:
+            if (auto* p = std::get_if<Vec2>(&in)) return out = *p, true;
+            return false;
     }
     return false;
 }
@@ -145,6 +151,10 @@ std::string describe(const Value& v) {
                 return "\"" + x + "\"";
             } else if constexpr (std::is_same_v<X, bool>) {
                 return x ? "true" : "false";
+            } else if constexpr (std::is_same_v<X, GameObject*>) {
+                return x ? "object '" + x->name() + "'" : "no object";
+            } else if constexpr (std::is_same_v<X, Vec2>) {
+                return fmt::format("({}, {})", x.x, x.y);
             } else {
                 return fmt::format("{}", x);
             }

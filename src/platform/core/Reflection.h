@@ -84,7 +84,7 @@ struct FieldInfo {
     std::function<void(Component&, const CloneMap&)> remap;  // null for fields without references
 };
 
-enum class ArgKind { None, Int, Float, Bool, String };
+enum class ArgKind { None, Int, Float, Bool, String, Object, FloatPair };
 
 struct OpInfo {
     std::string name;
@@ -301,6 +301,18 @@ public:
     Reflector& op(const char* name, void (T::*fn)(std::string)) {
         return addOp(name, ArgKind::String, [fn](Component& c, const Value& v) {
             (static_cast<T&>(c).*fn)(std::get<std::string>(v));
+        });
+    }
+    Reflector& op(const char* name, void (T::*fn)(GameObject*)) {
+        return addOp(name, ArgKind::Object, [fn](Component& c, const Value& v) {
+            (static_cast<T&>(c).*fn)(std::get<GameObject*>(v));
+        });
+    }
+    // Two floats travel as one Vec2 argument: SendMessage("CameraResize", Vec2{5.1f, 8.5f}).
+    Reflector& op(const char* name, void (T::*fn)(float, float)) {
+        return addOp(name, ArgKind::FloatPair, [fn](Component& c, const Value& v) {
+            const Vec2 pair = std::get<Vec2>(v);
+            (static_cast<T&>(c).*fn)(pair.x, pair.y);
         });
     }
     // An operation that is a timed sequence: calling it by name starts it on its behaviour.

@@ -37,8 +37,11 @@ struct Bounds {
     }
 };
 
-// The argument of a message or a named operation: none, int, float, bool or string.
-using Value = std::variant<std::monostate, int, float, bool, std::string>;
+class GameObject;
+
+// The argument of a message or a named operation: none, int, float, bool, string, an object or a
+// pair of floats. An object is only good for the call it is passed to: data never holds one.
+using Value = std::variant<std::monostate, int, float, bool, std::string, GameObject*, Vec2>;
 
 // Declared here so behaviours can receive contacts without the core knowing the physics.
 class Collider2D;
