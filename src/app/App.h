@@ -33,7 +33,7 @@ struct AppOptions {
     std::vector<std::string> probeUrls;  // --probe-url, replacing the built-in endpoints
     std::string remoteConfigUrl;         // --remote-config-url
     std::string trustedCertificates;     // --trust-certificates FILE.pem
-    std::string script;                  // --script FILE: a run played through the interface (app/ScriptDriver.h)
+    std::string script;  // --script FILE: a run played through the interface (app/ScriptDriver.h)
 };
 
 class World;

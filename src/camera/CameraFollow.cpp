@@ -83,6 +83,7 @@ TV_REFLECT(CameraFollow) {
     r.field("offset", &CameraFollow::offset);
     r.op("FollowCam", &CameraFollow::FollowCam);
     r.op("StopFollowCam", &CameraFollow::StopFollowCam);
+    r.op("ZeroFollowOffset", &CameraFollow::resetOffset);
     r.op("CameraResize", &CameraFollow::CameraResize);
 }
 

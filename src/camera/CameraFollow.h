@@ -2,7 +2,8 @@
 // The battle camera's follower, on the main camera: each physics step it slides the camera along x
 // towards the followed unit. `FollowCam` starts a follow (raising the view for the heavy air and
 // missile types), `StopFollowCam` ends it and resets the view through the battle controller.
-// By name: "FollowCam" with the object, "StopFollowCam", sent to the object tagged "MainCamera".
+// By name: "FollowCam" with the object, "StopFollowCam", "ZeroFollowOffset" (the heavy rocket
+// strike), sent to the object tagged "MainCamera".
 #include "battle/CameraRig.h"
 #include "platform/core/Component.h"
 #include "platform/core/Types.h"

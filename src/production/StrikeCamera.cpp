@@ -5,34 +5,18 @@
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
 
-#include <type_traits>
 #include <variant>
 
 namespace tv {
 
 namespace {
 
-// Declared so that a battle without the camera takes these names as meant, not as typos.
-[[maybe_unused]] const MessageName kFollowCam{"FollowCam"};
-[[maybe_unused]] const MessageName kStopFollowCam{"StopFollowCam"};
-[[maybe_unused]] const MessageName kZeroOffset{"ZeroFollowOffset"};
-[[maybe_unused]] const MessageName kCameraResize{"CameraResize"};
-[[maybe_unused]] const MessageName kCameraReset{"CameraReset"};
-
-template <class T, class V>
-struct Carries : std::false_type {};
-template <class T, class... Ts>
-struct Carries<T, std::variant<Ts...>> : std::disjunction<std::is_same<T, Ts>...> {};
-
-// The object and the pair of numbers go only where a message can carry them; until then the
-// call is left out rather than sent in a form no camera takes.
-template <class V = Value>
+// Sent by name, with no receiver required: a scene without a camera takes none of them.
 void sendObject(GameObject& to, std::string_view op, GameObject* arg) {
-    if constexpr (Carries<GameObject*, V>::value) to.SendMessage(op, V(std::in_place_type<GameObject*>, arg));
+    to.SendMessage(op, Value(std::in_place_type<GameObject*>, arg));
 }
-template <class V = Value>
 void sendPair(GameObject& to, std::string_view op, Vec2 arg) {
-    if constexpr (Carries<Vec2, V>::value) to.SendMessage(op, V(std::in_place_type<Vec2>, arg));
+    to.SendMessage(op, Value(std::in_place_type<Vec2>, arg));
 }
 
 GameObject* mainCamera() {
