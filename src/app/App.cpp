@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/AutoPlayer.h"
+#include "app/StatsView.h"
 #include "battle/GameManager.h"
 
 #include "platform/assets/Assets.h"
@@ -25,6 +26,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -120,8 +122,12 @@ int runHeadless(World& world, const AppOptions& o) {
         return 2;
     }
     const uint64_t cap = headlessFrameCap(o);
+    StatsView* stats = o.stats ? world.getSystem<StatsView>() : nullptr;
     while (!reachedEnd(world, o) && world.clock().frameCount < cap && !battleEnded(o)) {
+        const auto start = std::chrono::steady_clock::now();
         world.step(kHeadlessFrameTime);
+        if (stats)
+            stats->record(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     return 0;
 }
@@ -144,6 +150,8 @@ int runInWindow(World& world, const AppOptions& o, const EventHandlers& events, 
     WindowOptions window;
     window.maxFps = o.maxFps;
     window.capture = o.capture;
+    if (auto* stats = world.getSystem<StatsView>())
+        window.frameDone = [stats](double s) { stats->record(s); };
     return runWindow(world, render, window, events, [&] { return reachedEnd(world, o); });
 }
 
@@ -197,6 +205,9 @@ int parseCommandLine(int argc, char** argv, AppOptions& out) {
     cli.add_option("--assets", out.assetsDir, "Assets folder")->check(CLI::ExistingDirectory);
     cli.add_flag("--autoplay", out.autoplay,
                  "Let a stand-in player press the slot buttons and the bases' go/hold buttons");
+    cli.add_flag(
+        "--stats", out.stats,
+        "At the end, print frame time mean, p50, p99 and worst, object and body counts and peak memory");
     cli.add_option("--events", out.events, "Write the battle's events to this file, one JSON object a line");
     std::vector<std::string> sets;
     cli.add_option("--set", sets, "Write a settings key before the first scene (KEY=VALUE, repeatable)")
@@ -245,6 +256,8 @@ int runApp(const AppOptions& o) {
     installSystems(world, o, o.headless || screenshot, events);
     // After the interface: its presses reach the event system in the next frame's input phase.
     if (o.autoplay) world.addSystem<AutoPlayer>();
+    // Statistics cost a clock read a frame; a window always has them for F3.
+    StatsView* stats = o.stats || (!o.headless && !screenshot) ? &world.addSystem<StatsView>() : nullptr;
     if (!o.events.empty() && !EventLog::open(o.events)) return 1;
     // First, so that any logged battle can be played again with --seed.
     EventLog::write("seed", nullptr, {{"seed", seed}});
@@ -264,6 +277,7 @@ int runApp(const AppOptions& o) {
     const int rc = screenshot   ? runScreenshot(world, o, render)
                    : o.headless ? runHeadless(world, o)
                                 : runInWindow(world, o, events, render);
+    if (o.stats && stats) std::printf("stats: %s\n", stats->report(world).c_str());
     SettingsStore::Save();
     EventLog::close();
     return rc;

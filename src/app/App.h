@@ -29,6 +29,7 @@ struct AppOptions {
     int maxFps = 60;        // frame cap of the window, on top of vsync
     bool autoplay = false;  // --autoplay: a stand-in presses the battle's buttons
     std::string events;     // --events FILE: the battle's event log, one JSON object a line
+    bool stats = false;     // --stats: frame statistics at the end of the run
 };
 
 class World;

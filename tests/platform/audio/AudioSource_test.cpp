@@ -137,3 +137,50 @@ TEST_F(AudioWorld, ClipFieldsInDataAreResourcePaths) {
 
 }  // namespace
 }  // namespace tv
+
+namespace tv {
+namespace {
+
+// A recorder that counts decodes and cannot read one file.
+class CountingBackend final : public RecordingAudioBackend {
+public:
+    bool load(AudioClip& clip) override {
+        ++loads;
+        if (clip.name == "click2") return false;
+        return RecordingAudioBackend::load(clip);
+    }
+    int loads = 0;
+};
+
+TEST(AudioClips, ASoundIsDecodedOnceOnItsFirstPlayAndAFailureIsNotRetried) {
+    auto owned = std::make_unique<CountingBackend>();
+    CountingBackend& backend = *owned;
+    Audio::setBackend(std::move(owned));
+    {
+        World world;
+        world.addSystem<AudioSystem>();
+        AudioSource& s = world.CreateGameObject("Audio Source").AddComponent<AudioSource>();
+        s.clip = Audio::LoadClip("Sounds/click1");
+        ASSERT_TRUE(s.clip);
+        EXPECT_EQ(backend.loads, 0) << "found, not decoded";
+        s.Play();
+        s.Play();
+        s.PlayOneShot(s.clip);
+        EXPECT_EQ(backend.loads, 1);
+
+        log::Capture cap;
+        const AudioClipPtr broken = Audio::LoadClip("Sounds/click2");
+        ASSERT_TRUE(broken);
+        for (int i = 0; i < 3; ++i) s.PlayOneShot(broken);
+        EXPECT_EQ(backend.loads, 2) << "one try for the file that cannot be read";
+        EXPECT_EQ(cap.count("cannot read the sound 'Sounds/click2'"), 1);
+
+        // Another backend (a device opened later) tries again.
+        Audio::setBackend(std::make_unique<CountingBackend>());
+        EXPECT_TRUE(Audio::prepare(*s.clip));
+    }
+    Audio::shutdown();
+}
+
+}  // namespace
+}  // namespace tv
