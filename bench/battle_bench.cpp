@@ -1,8 +1,8 @@
 // Headless battles in the battle scene, with every engine system a headless run has.
 //  - BM_BattleFrame: one 1/60 s frame with N soldiers on the field (half a side each, dropped in
 //    a line before their bases so they meet and fight), reported per frame and per live unit,
-//    with the frames' p99 and the process's peak memory. It also times Box2D's own step in the
-//    battle against the same bodies copied into a plain Box2D world now and then: that ratio is
+//    with the frames' p99 (CPU time of the thread) and the process's peak memory. It also times Box2D's own
+//    step in the battle against the same bodies copied into a plain Box2D world now and then: that ratio is
 //    what the bridge costs the solver (teleported, woken bodies), apart from its own work.
 //  - BM_WholeBattle: level 1 played to its end by the stand-in player; the counter is how many
 //    seconds of game time pass per second of wall time.
@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -59,6 +60,14 @@ struct Battle {
     tv::EventHandlers handlers;
     std::unique_ptr<tv::World> world;
 };
+
+// Frames and steps are timed in the thread's CPU time, so that a busy machine does not
+// count other programs' work.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 // Pairs as the game's layers say, as in the battle's own world.
 class MatrixFilter final : public b2ContactFilter {
@@ -115,9 +124,9 @@ double plainStepSeconds(const tv::PhysicsSystem& physics, float dt) {
     plain.Step(dt, 8, 3);
     plain.Step(dt, 8, 3);
     constexpr int kTimed = 3;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadSeconds();
     for (int i = 0; i < kTimed; ++i) plain.Step(dt, 8, 3);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kTimed;
+    return (threadSeconds() - start) / kTimed;
 }
 
 void BM_BattleFrame(benchmark::State& state) {
@@ -145,9 +154,9 @@ void BM_BattleFrame(benchmark::State& state) {
     for (auto _ : state) {
         const double solver = physics->solverSeconds();
         const uint64_t steps = physics->solverSteps();
-        const auto start = std::chrono::steady_clock::now();
+        const double start = threadSeconds();
         b.world->step(tv::kHeadlessFrameTime);
-        times.record(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        times.record(threadSeconds() - start);
         liveSum += b.liveUnits();
         ++frames;
         if (frames % 20 == 0 && physics->solverSteps() > steps) {

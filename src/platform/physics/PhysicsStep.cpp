@@ -9,14 +9,21 @@
 #include "platform/core/GameObject.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <ctime>
 
 namespace tv {
 namespace {
 
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
+
+// The thread's own CPU time: what the step costs, whatever else the machine is running.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 bool nearMat(const glm::mat2& a, const glm::mat2& b) {
     for (int c = 0; c < 2; ++c) {
@@ -35,9 +42,9 @@ void PhysicsSystem::fixedStep(World&, float dt) {
     Impl& s = *impl_;
     flush();
     syncTransforms(dt);
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadSeconds();
     s.world.Step(dt, kVelocityIterations, kPositionIterations);
-    solverSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    solverSeconds_ += threadSeconds() - start;
     ++solverSteps_;
     writeTransforms();
     // Pairs that a rebuild parted and that did not touch again have ended.

@@ -50,8 +50,8 @@ public:
     // Creates what was enabled since the last step (queries do this themselves).
     void flush();
     size_t bodyCount() const;
-    // Wall time spent inside Box2D's own step over the run, apart from the bridge's work around
-    // it (benchmarks compare it with the same bodies in a plain Box2D world).
+    // CPU time of the stepping thread inside Box2D's own step over the run, apart from the
+    // bridge's work around it (benchmarks compare it with the same bodies in a plain Box2D world).
     double solverSeconds() const { return solverSeconds_; }
     uint64_t solverSteps() const { return solverSteps_; }
 

@@ -6,7 +6,7 @@
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 
 namespace tv {
@@ -39,18 +39,27 @@ ptrdiff_t offsetAs(Component* c) {
 }
 
 const Roles& rolesOf(Component* c) {
-    static std::unordered_map<std::type_index, Roles> known;
-    const std::type_index type(typeid(*c));
-    if (auto it = known.find(type); it != known.end()) return it->second;
-    Roles r;
-    r.canvas = offsetAs<Canvas>(c);
-    r.group = offsetAs<CanvasGroup>(c);
-    r.mask = offsetAs<Mask>(c);
-    r.graphic = offsetAs<Graphic>(c);
-    r.rectMask = offsetAs<RectMask2D>(c);
-    r.hook = offsetAs<IPaintAfterChildren>(c);
-    r.behaviour = offsetAs<Behaviour>(c);
-    return known.emplace(type, r).first->second;
+    // Keyed by the type's identity, not its name: hashing names costs more than the casts.
+    static std::unordered_map<const std::type_info*, Roles> known;
+    static const std::type_info* lastType = nullptr;
+    static const Roles* lastRoles = nullptr;
+    const std::type_info* type = &typeid(*c);
+    if (type == lastType) return *lastRoles;
+    auto it = known.find(type);
+    if (it == known.end()) {
+        Roles r;
+        r.canvas = offsetAs<Canvas>(c);
+        r.group = offsetAs<CanvasGroup>(c);
+        r.mask = offsetAs<Mask>(c);
+        r.graphic = offsetAs<Graphic>(c);
+        r.rectMask = offsetAs<RectMask2D>(c);
+        r.hook = offsetAs<IPaintAfterChildren>(c);
+        r.behaviour = offsetAs<Behaviour>(c);
+        it = known.emplace(type, r).first;
+    }
+    lastType = type;
+    lastRoles = &it->second;
+    return it->second;
 }
 
 template <class T>

@@ -6,6 +6,8 @@
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace tv {
@@ -142,14 +144,30 @@ namespace tv {
 namespace {
 
 // A recorder that counts decodes and cannot read one file.
-class CountingBackend final : public RecordingAudioBackend {
+class CountingBackend final : public AudioBackend {
 public:
+    std::string_view name() const override { return "counting"; }
     bool load(AudioClip& clip) override {
         ++loads;
         if (clip.name == "click2") return false;
-        return RecordingAudioBackend::load(clip);
+        clip.handle = this;
+        clip.owner = this;
+        return true;
     }
+    void unload(AudioClip& clip) override {
+        clip.handle = nullptr;
+        clip.owner = nullptr;
+    }
+    VoiceId play(AudioClip&, float, bool) override { return ++voices; }
+    void setVolume(VoiceId, float) override {}
+    void pause(VoiceId) override {}
+    void resume(VoiceId) override {}
+    void stop(VoiceId) override {}
+    bool isPlaying(VoiceId) const override { return false; }
+    bool isPaused(VoiceId) const override { return false; }
+    void setMasterVolume(float) override {}
     int loads = 0;
+    VoiceId voices = 0;
 };
 
 TEST(AudioClips, ASoundIsDecodedOnceOnItsFirstPlayAndAFailureIsNotRetried) {
@@ -173,7 +191,12 @@ TEST(AudioClips, ASoundIsDecodedOnceOnItsFirstPlayAndAFailureIsNotRetried) {
         ASSERT_TRUE(broken);
         for (int i = 0; i < 3; ++i) s.PlayOneShot(broken);
         EXPECT_EQ(backend.loads, 2) << "one try for the file that cannot be read";
-        EXPECT_EQ(cap.count("cannot read the sound 'Sounds/click2'"), 1);
+        const auto lines = cap.lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const log::Line& l) {
+                                    return l.message.starts_with("cannot read the sound 'Sounds/click2'");
+                                }),
+                  1);
 
         // Another backend (a device opened later) tries again.
         Audio::setBackend(std::make_unique<CountingBackend>());

@@ -125,7 +125,7 @@ TEST(RenderSystem, TheDrawListFollowsRenderersBetweenFrames) {
     Destroy(blue.gameObject());
     f.draw();
     EXPECT_EQ(f.at(200, 100), test::kRed) << "marked for destruction: not drawn in the same frame";
-    stepFrames(f.world, 1);
+    test::stepFrames(f.world, 1);
     EXPECT_EQ(f.render->rendererCount(), 1u);
     SpriteRenderer& late = f.sprite("Test/white", {0, 0, 0}, "Late");
     f.draw();
