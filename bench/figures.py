@@ -23,14 +23,16 @@ import time
 GROUPS = ["launch", "window", "memory", "frames", "box2d", "speed", "draw"]
 
 
-def run_timed(cmd, env=None):
-    """Wall seconds, peak resident MiB and output of one process."""
+def run_timed(cmd, env=None, cpu=None):
+    """Wall seconds, peak resident MiB and output of one process; its CPU seconds go into `cpu`."""
     start = time.perf_counter()
     proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env)
     out = proc.stdout.read()
     _, status, usage = os.wait4(proc.pid, 0)
     wall = time.perf_counter() - start
     code = os.waitstatus_to_exitcode(status)
+    if cpu is not None:
+        cpu.append(usage.ru_utime + usage.ru_stime)
     if code != 0:
         raise RuntimeError(f"{' '.join(cmd)} exited {code}:\n{out.decode(errors='replace')[-2000:]}")
     return wall, usage.ru_maxrss / 1024.0, out.decode(errors="replace")
@@ -43,19 +45,21 @@ def game_env():
 
 
 def line(name, value, target, ok):
-    print(f"{name:<58} {value:>18}   target {target:<12} {'met' if ok else 'NOT MET'}", flush=True)
+    print(f"{name:<58} {value:>20}   target {target:<11} {'met' if ok else 'NOT MET'}", flush=True)
 
 
 def launch(binary, repeat):
-    walls, mems = [], []
+    walls, mems, cpus = [], [], []
     for _ in range(repeat):
         with tempfile.TemporaryDirectory() as data:
-            wall, mib, _ = run_timed([binary, "--headless", "--frames", "1", "--data-dir", data], game_env())
+            wall, mib, _ = run_timed([binary, "--headless", "--frames", "1", "--data-dir", data], game_env(),
+                                     cpus)
         walls.append(wall)
         mems.append(mib)
-    wall, mib = statistics.median(walls), statistics.median(mems)
+    wall, mib, cpu = statistics.median(walls), statistics.median(mems), statistics.median(cpus)
     line("headless launch to first step (--frames 1), median", f"{wall * 1000:.0f} ms, {mib:.0f} MiB",
          "<= 100 ms", wall <= 0.1)
+    print(f"  (CPU time {cpu * 1000:.0f} ms: on a busy machine the wall time waits for a core)")
 
 
 def window(binary, repeat):
@@ -82,12 +86,15 @@ def bench(program, flt, env=None):
         wall, mib, _ = run_timed([program, f"--benchmark_filter={flt}", f"--benchmark_out={out.name}",
                                   "--benchmark_out_format=json"], env or game_env())
         with open(out.name) as f:
-            report = json.load(f)
+            text = f.read()
+    if not text.strip():
+        raise RuntimeError(f"{program}: no benchmark matches {flt}")
+    report = json.loads(text)
     return [b for b in report["benchmarks"] if b.get("run_type", "iteration") == "iteration"], mib
 
 
 def memory(build):
-    runs, mib = bench(os.path.join(build, "bench", "battle_bench"), "BM_BattleFrame/400$")
+    runs, mib = bench(os.path.join(build, "bench", "battle_bench"), "BM_BattleFrame/400/")
     line("peak memory, headless battle at 400 units (process)", f"{mib:.0f} MiB", "<= 48 MiB", mib <= 48)
 
 
