@@ -21,6 +21,8 @@ public:
     // "frame … ms mean, … p50, … p99, … worst (N frames); objects N, bodies N; peak memory N MiB"
     std::string report(const World& world, size_t lastFrames = 0) const;
     bool showing() const { return showing_; }
+    // What F3 shows: the last two seconds' frames, the counts and the peak.
+    std::string liveText(const World& world) const;
 
 private:
     void show(World& world, bool on);

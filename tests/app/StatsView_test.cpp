@@ -47,9 +47,10 @@ TEST_F(StatsWorld, TheReportNamesEveryFigureOfTheFramesRecorded) {
     world.CreateGameObject("A");
     const std::string r = stats->report(world);
     std::smatch m;
-    ASSERT_TRUE(std::regex_match(r, m,
-                                 std::regex(R"(frame 4\.000 ms mean, 2\.000 p50, 10\.000 p99, 10\.000 worst \(4 frames\); )"
-                                            R"(objects ([0-9]+), bodies 0; peak memory [0-9.]+ MiB)")))
+    ASSERT_TRUE(std::regex_match(
+        r, m,
+        std::regex(R"(frame 4\.000 ms mean, 2\.000 p50, 10\.000 p99, 10\.000 worst \(4 frames\); )"
+                   R"(objects ([0-9]+), bodies 0; peak memory [0-9.]+ MiB)")))
         << r;
     EXPECT_EQ(std::stoul(m[1]), world.objects().size());
     EXPECT_NE(stats->report(world, 2).find("(2 frames)"), std::string::npos) << "the live view's last frames";
@@ -64,9 +65,10 @@ TEST_F(StatsWorld, F3ShowsTheFiguresLiveAndHidesThemAgain) {
     test::stepSeconds(world, 0.5f);
     const Text* text = shown();
     ASSERT_TRUE(text);
-    EXPECT_NE(text->text.find("frame 4.000 ms mean"), std::string::npos) << text->text;
-    EXPECT_NE(text->text.find("\nobjects"), std::string::npos) << "one fact a line: " << text->text;
-    EXPECT_NE(text->text.find("\npeak memory"), std::string::npos) << text->text;
+    EXPECT_TRUE(std::regex_match(text->text,
+                                 std::regex("frame ms  mean 4\\.00  p50 4\\.00  p99 4\\.00  worst 4\\.00\n"
+                                            "objects [0-9]+  bodies 0\npeak memory [0-9.]+ MiB")))
+        << text->text;
     press(Key::F3);
     EXPECT_FALSE(stats->showing());
     EXPECT_EQ(shown(), nullptr);

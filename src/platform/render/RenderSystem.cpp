@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Sprite.h"
 
 #include <algorithm>
 
@@ -22,6 +23,7 @@ void RenderSystem::removeOverlay(int id) {
 }
 
 void RenderSystem::render(World& world, RenderBackend& target) {
+    Sprites::beginPass();
     const glm::ivec2 size = target.outputSize();
     Screen::setSize(size.x, size.y);
     target.clearClip();

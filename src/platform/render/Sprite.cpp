@@ -53,6 +53,7 @@ struct PictureCache {
     size_t budget = Sprites::kDefaultCacheBudget;
     size_t pictures = 0;
     uint64_t rasterised = 0;
+    uint64_t frame = 0;  // pictures used in this drawing pass are never the ones that go
 };
 
 PictureCache& pictureCache() {
@@ -136,6 +137,7 @@ struct Sprite::Picture {
     std::map<uint64_t, TexturePtr> textures;  // by backend
     size_t bytes = 0;
     bool pinned = false;  // made in code: nothing to rasterise it from again
+    uint64_t usedIn = 0;  // the drawing pass that last used it
     std::list<std::pair<const Sprite*, float>>::iterator use;
 };
 
@@ -164,8 +166,11 @@ void Sprite::makeRoomLocked() {
     PictureCache& c = pictureCache();
     while (c.bytes > c.budget && c.order.size() > 1) {
         const auto [sprite, bucket] = c.order.back();
-        c.order.pop_back();
         auto it = sprite->pictures_.find(bucket);
+        // What one pass draws stays, even past the budget: evicting it would rasterise it
+        // again in the same frame, every frame.
+        if (it != sprite->pictures_.end() && it->second->usedIn == c.frame) return;
+        c.order.pop_back();
         if (it == sprite->pictures_.end()) continue;
         c.bytes -= it->second->bytes;
         if (it->second->surface) --c.pictures;
@@ -178,6 +183,7 @@ Sprite::Picture& Sprite::pictureLocked(float bucket) const {
     auto it = pictures_.find(bucket);
     if (it != pictures_.end()) {
         if (!it->second->pinned) c.order.splice(c.order.begin(), c.order, it->second->use);
+        it->second->usedIn = c.frame;
         return *it->second;
     }
     const int w = std::max(1, int(std::ceil(size.x * bucket - 1e-3f)));
@@ -192,6 +198,7 @@ Sprite::Picture& Sprite::pictureLocked(float bucket) const {
     c.bytes += picture->bytes;
     c.order.emplace_front(this, bucket);
     picture->use = c.order.begin();
+    picture->usedIn = c.frame;
     return *pictures_.emplace(bucket, std::move(picture)).first->second;
 }
 
@@ -321,6 +328,13 @@ SpriteRef Sprites::load(std::string_view resourcePath) {
     }
     std::lock_guard lock(c.mutex);
     return c.sprites.emplace(key, result).first->second;
+}
+
+void Sprites::beginPass() {
+    PictureCache& c = pictureCache();
+    std::lock_guard lock(c.mutex);
+    ++c.frame;
+    Sprite::makeRoomLocked();
 }
 
 void Sprites::setCacheBudget(size_t bytes) {

@@ -88,6 +88,9 @@ public:
     static void clear();
     // The cache's size limit in bytes; pictures made in code (fromPixels) are kept outside it.
     static void setCacheBudget(size_t bytes);
+    // A drawing pass begins: what the last pass drew may now go if the cache is over its budget.
+    // Within a pass nothing drawn is evicted, so one frame's pictures may exceed the budget.
+    static void beginPass();
     static SpriteCacheStats cacheStats();
     static constexpr size_t kDefaultCacheBudget = size_t(64) << 20;
     // The nominal size from a file's first bytes: an SVG root's plain width and height, or a

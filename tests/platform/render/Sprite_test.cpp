@@ -227,17 +227,35 @@ TEST(Sprites, TheCacheKeepsToItsBudgetAndDrawsEvictedPicturesAgain) {
     const SpriteRef red = Sprites::load("Test/red"), blue = Sprites::load("Test/blue"),
                     white = Sprites::load("Test/white");
     ASSERT_TRUE(red && blue && white);
-    ASSERT_TRUE(red->texture(*backend, 1));
-    ASSERT_TRUE(blue->texture(*backend, 1));
-    ASSERT_TRUE(red->texture(*backend, 1));  // red is now the more recent
-    ASSERT_TRUE(white->texture(*backend, 1));
+    // Each draw in a pass of its own, as frames are.
+    const auto drawn = [&](const SpriteRef& s) {
+        Sprites::beginPass();
+        return s->texture(*backend, 1) != nullptr;
+    };
+    ASSERT_TRUE(drawn(red));
+    ASSERT_TRUE(drawn(blue));
+    ASSERT_TRUE(drawn(red));  // red is now the more recent
+    ASSERT_TRUE(drawn(white));
     EXPECT_LE(Sprites::cacheStats().bytes, 170'000u);
     EXPECT_EQ(red->cachedPictures(), 1u);
     EXPECT_EQ(blue->cachedPictures(), 0u) << "the least recently drawn went";
     EXPECT_EQ(white->cachedPictures(), 1u);
+    Sprites::beginPass();
     const PixelView again = blue->pixels(1);
     ASSERT_TRUE(again);
     EXPECT_EQ(test::pixel(again, 50, 50), test::kBlue) << "rasterised again when drawn again";
+
+    // One pass that draws more than fits keeps all of it rather than rasterising it again and
+    // again; the next pass lets the surplus go.
+    Sprites::beginPass();
+    for (const SpriteRef& s : {red, blue, white}) ASSERT_TRUE(s->texture(*backend, 1));
+    EXPECT_GT(Sprites::cacheStats().bytes, 170'000u);
+    EXPECT_EQ(red->cachedPictures() + blue->cachedPictures() + white->cachedPictures(), 3u);
+    const uint64_t rasterised = Sprites::cacheStats().rasterised;
+    for (const SpriteRef& s : {red, blue, white}) ASSERT_TRUE(s->texture(*backend, 1));
+    EXPECT_EQ(Sprites::cacheStats().rasterised, rasterised) << "nothing drawn twice in one pass";
+    Sprites::beginPass();
+    EXPECT_LE(Sprites::cacheStats().bytes, 170'000u);
 
     Sprites::setCacheBudget(1);
     EXPECT_EQ(Sprites::cacheStats().pictures, 1u) << "the picture in use stays";
