@@ -53,7 +53,7 @@ struct PictureCache {
     size_t budget = Sprites::kDefaultCacheBudget;
     size_t pictures = 0;
     uint64_t rasterised = 0;
-    uint64_t frame = 0;  // pictures used in this drawing pass are never the ones that go
+    uint64_t frame = 2;  // pictures used in this drawing pass or the last are never the ones that go
 };
 
 PictureCache& pictureCache() {
@@ -167,9 +167,9 @@ void Sprite::makeRoomLocked() {
     while (c.bytes > c.budget && c.order.size() > 1) {
         const auto [sprite, bucket] = c.order.back();
         auto it = sprite->pictures_.find(bucket);
-        // What one pass draws stays, even past the budget: evicting it would rasterise it
-        // again in the same frame, every frame.
-        if (it != sprite->pictures_.end() && it->second->usedIn == c.frame) return;
+        // What this pass or the last one drew stays, even past the budget: a frame that draws
+        // more than fits would otherwise rasterise its pictures again every frame.
+        if (it != sprite->pictures_.end() && it->second->usedIn + 1 >= c.frame) return;
         c.order.pop_back();
         if (it == sprite->pictures_.end()) continue;
         c.bytes -= it->second->bytes;
@@ -334,7 +334,6 @@ void Sprites::beginPass() {
     PictureCache& c = pictureCache();
     std::lock_guard lock(c.mutex);
     ++c.frame;
-    Sprite::makeRoomLocked();
 }
 
 void Sprites::setCacheBudget(size_t bytes) {

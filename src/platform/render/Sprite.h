@@ -88,8 +88,8 @@ public:
     static void clear();
     // The cache's size limit in bytes; pictures made in code (fromPixels) are kept outside it.
     static void setCacheBudget(size_t bytes);
-    // A drawing pass begins: what the last pass drew may now go if the cache is over its budget.
-    // Within a pass nothing drawn is evicted, so one frame's pictures may exceed the budget.
+    // A drawing pass (a frame) begins. What this pass or the last one drew is never evicted, so
+    // the pictures of a frame that draws more than the budget stay rather than thrash.
     static void beginPass();
     static SpriteCacheStats cacheStats();
     static constexpr size_t kDefaultCacheBudget = size_t(64) << 20;

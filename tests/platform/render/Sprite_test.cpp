@@ -227,9 +227,9 @@ TEST(Sprites, TheCacheKeepsToItsBudgetAndDrawsEvictedPicturesAgain) {
     const SpriteRef red = Sprites::load("Test/red"), blue = Sprites::load("Test/blue"),
                     white = Sprites::load("Test/white");
     ASSERT_TRUE(red && blue && white);
-    // Each draw in a pass of its own, as frames are.
+    // Each draw a few passes (frames) from the last, so that it is no longer in use.
     const auto drawn = [&](const SpriteRef& s) {
-        Sprites::beginPass();
+        for (int i = 0; i < 3; ++i) Sprites::beginPass();
         return s->texture(*backend, 1) != nullptr;
     };
     ASSERT_TRUE(drawn(red));
@@ -240,21 +240,24 @@ TEST(Sprites, TheCacheKeepsToItsBudgetAndDrawsEvictedPicturesAgain) {
     EXPECT_EQ(red->cachedPictures(), 1u);
     EXPECT_EQ(blue->cachedPictures(), 0u) << "the least recently drawn went";
     EXPECT_EQ(white->cachedPictures(), 1u);
-    Sprites::beginPass();
+    for (int i = 0; i < 3; ++i) Sprites::beginPass();
     const PixelView again = blue->pixels(1);
     ASSERT_TRUE(again);
     EXPECT_EQ(test::pixel(again, 50, 50), test::kBlue) << "rasterised again when drawn again";
 
-    // One pass that draws more than fits keeps all of it rather than rasterising it again and
-    // again; the next pass lets the surplus go.
-    Sprites::beginPass();
-    for (const SpriteRef& s : {red, blue, white}) ASSERT_TRUE(s->texture(*backend, 1));
+    // Frames that draw more than fits keep all of it rather than rasterising it again and
+    // again; once they stop drawing it, the next picture made lets the surplus go.
+    uint64_t rasterised = 0;
+    for (int frame = 0; frame < 4; ++frame) {
+        Sprites::beginPass();
+        for (const SpriteRef& s : {red, blue, white}) ASSERT_TRUE(s->texture(*backend, 1));
+        if (frame == 1) rasterised = Sprites::cacheStats().rasterised;
+    }
     EXPECT_GT(Sprites::cacheStats().bytes, 170'000u);
     EXPECT_EQ(red->cachedPictures() + blue->cachedPictures() + white->cachedPictures(), 3u);
-    const uint64_t rasterised = Sprites::cacheStats().rasterised;
-    for (const SpriteRef& s : {red, blue, white}) ASSERT_TRUE(s->texture(*backend, 1));
-    EXPECT_EQ(Sprites::cacheStats().rasterised, rasterised) << "nothing drawn twice in one pass";
-    Sprites::beginPass();
+    EXPECT_EQ(Sprites::cacheStats().rasterised, rasterised) << "nothing rasterised again frame after frame";
+    for (int i = 0; i < 3; ++i) Sprites::beginPass();
+    ASSERT_TRUE(Sprites::load("Test/twotone")->texture(*backend, 0.5f));
     EXPECT_LE(Sprites::cacheStats().bytes, 170'000u);
 
     Sprites::setCacheBudget(1);
