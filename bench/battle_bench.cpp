@@ -1,6 +1,9 @@
 // Headless battles in the battle scene, with every engine system a headless run has.
 //  - BM_BattleFrame: one 1/60 s frame with N soldiers on the field (half a side each, dropped in
-//    a line before their bases so they meet and fight), reported per frame and per live unit.
+//    a line before their bases so they meet and fight), reported per frame and per live unit,
+//    with the frames' p99 (CPU time of the thread) and the process's peak memory. It also times Box2D's own
+//    step in the battle against the same bodies copied into a plain Box2D world now and then: that ratio is
+//    what the bridge costs the solver (teleported, woken bodies), apart from its own work.
 //  - BM_WholeBattle: level 1 played to its end by the stand-in player; the counter is how many
 //    seconds of game time pass per second of wall time.
 #include "app/App.h"
@@ -9,16 +12,20 @@
 #include "platform/assets/Assets.h"
 #include "platform/assets/SceneFiles.h"
 #include "platform/core/Application.h"
+#include "platform/core/FrameStats.h"
 #include "platform/core/Log.h"
 #include "platform/core/ProjectSettings.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/detail/PhysicsImpl.h"
 #include "platform/store/SettingsStore.h"
 #include "production/CreateManagerScript.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -54,6 +61,74 @@ struct Battle {
     std::unique_ptr<tv::World> world;
 };
 
+// Frames and steps are timed in the thread's CPU time, so that a busy machine does not
+// count other programs' work.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Pairs as the game's layers say, as in the battle's own world.
+class MatrixFilter final : public b2ContactFilter {
+public:
+    explicit MatrixFilter(const tv::CollisionMatrix& m) : matrix_(m) {}
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        return matrix_.collides(a->GetFilterData().categoryBits, b->GetFilterData().categoryBits);
+    }
+
+private:
+    const tv::CollisionMatrix& matrix_;
+};
+
+// The battle's bodies as they are now, in a world of their own with nothing moving them by
+// code; returns the mean seconds of a step after two to settle its contacts.
+double plainStepSeconds(const tv::PhysicsSystem& physics, float dt) {
+    const b2World& from = physics.internals().world;
+    b2World plain(from.GetGravity());
+    MatrixFilter filter(physics.internals().matrix);
+    plain.SetContactFilter(&filter);
+    plain.SetAllowSleeping(from.GetAllowSleeping());
+    for (const b2Body* b = from.GetBodyList(); b; b = b->GetNext()) {
+        b2BodyDef def;
+        def.type = b->GetType();
+        def.position = b->GetPosition();
+        def.angle = b->GetAngle();
+        def.linearVelocity = b->GetLinearVelocity();
+        def.angularVelocity = b->GetAngularVelocity();
+        def.linearDamping = b->GetLinearDamping();
+        def.angularDamping = b->GetAngularDamping();
+        def.allowSleep = b->IsSleepingAllowed();
+        def.awake = b->IsAwake();
+        def.fixedRotation = b->IsFixedRotation();
+        def.bullet = b->IsBullet();
+        def.enabled = b->IsEnabled();
+        def.gravityScale = b->GetGravityScale();
+        b2Body* copy = plain.CreateBody(&def);
+        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            b2FixtureDef fd;
+            fd.shape = f->GetShape();
+            fd.density = f->GetDensity();
+            fd.friction = f->GetFriction();
+            fd.restitution = f->GetRestitution();
+            fd.isSensor = f->IsSensor();
+            fd.filter = f->GetFilterData();
+            copy->CreateFixture(&fd);
+        }
+        if (b->GetType() == b2_dynamicBody) {
+            b2MassData mass;
+            b->GetMassData(&mass);
+            copy->SetMassData(&mass);
+        }
+    }
+    plain.Step(dt, 8, 3);
+    plain.Step(dt, 8, 3);
+    constexpr int kTimed = 3;
+    const double start = threadSeconds();
+    for (int i = 0; i < kTimed; ++i) plain.Step(dt, 8, 3);
+    return (threadSeconds() - start) / kTimed;
+}
+
 void BM_BattleFrame(benchmark::State& state) {
     const int units = int(state.range(0));
     Battle b(1, false);
@@ -70,13 +145,34 @@ void BM_BattleFrame(benchmark::State& state) {
         factory->DropSoldier(false, {right - 4 - float(i % 60) * 0.35f, 0, 0}, 1 + i % 5);
     }
     const int atStart = b.liveUnits();
+    const auto* physics = b.world->getSystem<tv::PhysicsSystem>();
     double liveSum = 0;
     int frames = 0;
+    tv::FrameStats times;
+    double inBattle = 0, plain = 0;
+    int samples = 0;
     for (auto _ : state) {
+        const double solver = physics->solverSeconds();
+        const uint64_t steps = physics->solverSteps();
+        const double start = threadSeconds();
         b.world->step(tv::kHeadlessFrameTime);
+        times.record(threadSeconds() - start);
         liveSum += b.liveUnits();
         ++frames;
+        if (frames % 20 == 0 && physics->solverSteps() > steps) {
+            state.PauseTiming();
+            inBattle += (physics->solverSeconds() - solver) / double(physics->solverSteps() - steps);
+            plain += plainStepSeconds(*physics, 0.02f);
+            ++samples;
+            state.ResumeTiming();
+        }
     }
+    const tv::FrameStats::Summary sum = times.summary();
+    state.counters["frame_mean_ms"] = sum.mean * 1e3;
+    state.counters["frame_p99_ms"] = sum.p99 * 1e3;
+    state.counters["frame_worst_ms"] = sum.worst * 1e3;
+    if (samples > 0) state.counters["box2d_in_battle_over_plain"] = inBattle / plain;
+    state.counters["peak_mib"] = double(tv::peakMemoryBytes()) / (1024.0 * 1024.0);
     state.counters["units_at_start"] = atStart;
     state.counters["mean_live_units"] = liveSum / frames;
     state.counters["objects_at_end"] = double(b.world->objects().size());
@@ -85,7 +181,13 @@ void BM_BattleFrame(benchmark::State& state) {
         benchmark::Counter(liveSum * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 // 300 frames: five seconds of real time, six and a half of game time, while the lines meet.
-BENCHMARK(BM_BattleFrame)->Arg(50)->Arg(150)->Arg(400)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleFrame)
+    ->Arg(50)
+    ->Arg(150)
+    ->Arg(400)
+    ->Arg(800)
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_WholeBattle(benchmark::State& state) {
     for (auto _ : state) {

@@ -1,5 +1,6 @@
 // Drawing cost per frame with the software renderer at 1280×720: the figure a screenshot run or
 // a machine without a graphics driver pays.
+#include "platform/core/FrameStats.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -9,7 +10,10 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/detail/SdlRenderBackend.h"
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 namespace tv {
 namespace {
@@ -104,6 +108,58 @@ void BM_DrawParticles(benchmark::State& state) {
     state.counters["drawn"] = double(s.render->lastDrawCount());
 }
 BENCHMARK(BM_DrawParticles)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tv
+
+namespace tv {
+namespace {
+
+// 400 sprites in a 1280×720 window with the window's own (accelerated) renderer, presented each
+// frame without vsync; run under a display (xvfb-run gives OpenGL on llvmpipe). Reports the p99.
+void BM_DrawSpritesWindow(benchmark::State& state) {
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 1280, 720, SDL_WINDOW_HIDDEN);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (!renderer) {
+        state.SkipWithError("no accelerated renderer");
+        if (window) SDL_DestroyWindow(window);
+        return;
+    }
+    {
+        Scene s;
+        auto backend = std::make_unique<SdlRenderBackend>(renderer);
+        const int n = int(state.range(0));
+        for (int i = 0; i < n; ++i) {
+            GameObject& go = s.world.CreateGameObject("S");
+            go.transform().setPosition(
+                {Random::Range(-8.5f, 8.5f), Random::Range(-4.5f, 4.5f), Random::Range(0.f, 5.f)});
+            go.transform().setEulerAngles({0, 0, i % 4 == 0 ? Random::Range(0.f, 360.f) : 0.f});
+            auto& sr = go.AddComponent<SpriteRenderer>();
+            sr.sprite = Sprites::load(kSprites[i % std::size(kSprites)]);
+            sr.sortingOrder = Random::Range(-3, 3);
+        }
+        s.render->render(s.world, *backend);
+        backend->present();
+        FrameStats times;
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            s.render->render(s.world, *backend);
+            backend->present();
+            times.record(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        const FrameStats::Summary sum = times.summary();
+        state.counters["frame_p99_ms"] = sum.p99 * 1e3;
+        state.counters["frame_mean_ms"] = sum.mean * 1e3;
+    }  // the backend frees the renderer
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+BENCHMARK(BM_DrawSpritesWindow)->Arg(400)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tv

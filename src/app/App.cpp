@@ -2,6 +2,7 @@
 
 #include "app/AutoPlayer.h"
 #include "app/ScriptDriver.h"
+#include "app/StatsView.h"
 #include "battle/GameManager.h"
 
 #include "platform/assets/Assets.h"
@@ -149,10 +150,14 @@ int runHeadless(World& world, const AppOptions& o, const ScriptDriver* script) {
         return 2;
     }
     const uint64_t cap = headlessFrameCap(until);
+    StatsView* stats = o.stats ? world.getSystem<StatsView>() : nullptr;
     while (!reachedEnd(world, until) && world.clock().frameCount < cap && !battleEnded(o) &&
            !Application::quitRequested()) {
         if (script && script->finished()) break;
+        const auto start = std::chrono::steady_clock::now();
         world.step(kHeadlessFrameTime);
+        if (stats)
+            stats->record(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         paceWhileWaitingForNetwork();
     }
     if (!script) return 0;
@@ -182,6 +187,8 @@ int runInWindow(World& world, const AppOptions& o, const EventHandlers& events, 
     WindowOptions window;
     window.maxFps = o.maxFps;
     window.capture = o.capture;
+    if (auto* stats = world.getSystem<StatsView>())
+        window.frameDone = [stats](double s) { stats->record(s); };
     const int rc = runWindow(world, render, window, events, [&] {
         return reachedEnd(world, o) || (script && script->finished()) || Application::quitRequested();
     });
@@ -244,6 +251,9 @@ int parseCommandLine(int argc, char** argv, AppOptions& out) {
     cli.add_option("--assets", out.assetsDir, "Assets folder")->check(CLI::ExistingDirectory);
     cli.add_flag("--autoplay", out.autoplay,
                  "Let a stand-in player press the slot buttons and the bases' go/hold buttons");
+    cli.add_flag(
+        "--stats", out.stats,
+        "At the end, print frame time mean, p50, p99 and worst, object and body counts and peak memory");
     cli.add_option("--events", out.events, "Write the battle's events to this file, one JSON object a line");
     cli.add_option("--script", out.script,
                    "Play the run through the interface from this file (see docs/ARCHITECTURE.md)")
@@ -332,6 +342,8 @@ int runApp(const AppOptions& o) {
     }
     // After the interface, as the stand-in player: its presses reach the next input phase.
     ScriptDriver* script = loaded ? &world.addSystem<ScriptDriver>(std::move(*loaded)) : nullptr;
+    // Statistics cost a clock read a frame; a window always has them for F3.
+    StatsView* stats = o.stats || (!o.headless && !screenshot) ? &world.addSystem<StatsView>() : nullptr;
     if (!o.events.empty() && !EventLog::open(o.events)) return 1;
     // First, so that any logged battle can be played again with --seed.
     EventLog::write("seed", nullptr, {{"seed", seed}});
@@ -359,6 +371,7 @@ int runApp(const AppOptions& o) {
     const int rc = screenshot   ? runScreenshot(world, o, render)
                    : o.headless ? runHeadless(world, o, script)
                                 : runInWindow(world, o, events, render, script);
+    if (o.stats && stats) std::printf("stats: %s\n", stats->report(world).c_str());
     SettingsStore::Save();
     EventLog::close();
     return rc;

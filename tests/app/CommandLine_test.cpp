@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,9 +36,25 @@ RunResult run(const std::string& args) {
 
 TEST(CommandLine, HeadlessRunsForTheGivenGameTimeAndExitsCleanly) {
     test::TempDir data;
-    const RunResult r = run("--headless --seconds 10 --data-dir " + data.path().string());
+    const RunResult r = run("--headless --seconds 10 --stats --data-dir " + data.path().string());
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(std::filesystem::exists(data.path())) << "the data folder is created";
+    // --stats: one line at the end with every figure, over every frame of the run.
+    const std::regex line(
+        R"(stats: frame ([0-9.]+) ms mean, ([0-9.]+) p50, ([0-9.]+) p99, ([0-9.]+) worst )"
+        R"(\(([0-9]+) frames\); objects ([0-9]+), bodies ([0-9]+); peak memory ([0-9.]+) MiB)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.output, m, line)) << r.output;
+    const double mean = std::stod(m[1]), p50 = std::stod(m[2]), p99 = std::stod(m[3]),
+                 worst = std::stod(m[4]);
+    EXPECT_GT(mean, 0);
+    EXPECT_LE(p50, p99);
+    EXPECT_LE(p99, worst);
+    EXPECT_LE(mean, worst);
+    EXPECT_GT(std::stoi(m[5]), 100) << "10 s of game time, 1/60 s of real time a frame";
+    EXPECT_GT(std::stoi(m[6]), 50) << "the battle's objects";
+    EXPECT_GT(std::stoi(m[7]), 0) << "the ground and the bases at least";
+    EXPECT_GT(std::stod(m[8]), 1);
 }
 
 TEST(CommandLine, BadArgumentsGiveAMessageAndExitCodeTwo) {

@@ -6,6 +6,7 @@
 #include "platform/assets/PrefabLoader.h"
 #include "platform/core/ProjectSettings.h"
 #include "platform/core/Reflection.h"
+#include "platform/render/Sprite.h"
 #include "settings/GameSettings.h"
 #include "settings/table/Units.h"
 
@@ -309,6 +310,33 @@ TEST_F(AssetsTest, EverySvgDrawsAtItsNominalSize) {
     }
     EXPECT_TRUE(bad.empty()) << bad.size() << " of " << files.size()
                              << " SVG files have faults:" << join(bad);
+}
+
+// Sprites take their size from the file's header and rasterise only when drawn; the size must
+// be the one the rasteriser gives, or bounds (which place the map's ground) would change.
+TEST_F(AssetsTest, EverySpritesHeaderSizeIsTheSizeItRasterisesAt) {
+    std::vector<std::string> bad;
+    const auto files = filesWithExtension({".svg", ".png"});
+    for (const auto& file : files) {
+        const std::string text = readFile(file);
+        const bool vector = file.extension() == ".svg";
+        const auto header = tv::Sprites::headerSize(text, vector);
+        SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+        SDL_Surface* s = vector ? IMG_LoadSizedSVG_RW(rw, 0, 0) : IMG_Load_RW(rw, 0);
+        SDL_RWclose(rw);
+        if (!s) {
+            bad.push_back(relativeName(file) + ": does not rasterise");
+            continue;
+        }
+        if (header && (header->x != float(s->w) || header->y != float(s->h))) {
+            bad.push_back(relativeName(file) + ": header says " + std::to_string(int(header->x)) + "x" +
+                          std::to_string(int(header->y)) + ", drawn " + std::to_string(s->w) + "x" +
+                          std::to_string(s->h));
+        }
+        SDL_FreeSurface(s);
+    }
+    EXPECT_FALSE(files.empty());
+    EXPECT_TRUE(bad.empty()) << bad.size() << " of " << files.size() << " pictures:" << join(bad);
 }
 
 TEST_F(AssetsTest, EverySpriteMetadataIsValid) {

@@ -16,6 +16,7 @@ namespace {
 struct AudioState {
     std::unique_ptr<AudioBackend> backend = std::make_unique<RecordingAudioBackend>();
     float master = 1;
+    uint64_t backendNumber = 1;                 // counts the backends set, so a clip's failure names one
     std::map<std::string, AudioClipPtr> clips;  // by lower-case resource path
     std::set<std::string> missing;              // reported once
     // Every clip handed out, also those the cache has forgotten but assets still hold: their
@@ -63,6 +64,7 @@ AudioBackend& Audio::backend() {
 void Audio::setBackend(std::unique_ptr<AudioBackend> backend) {
     AudioState& s = audio();
     releaseClips();
+    ++s.backendNumber;
     s.backend = backend ? std::move(backend) : std::make_unique<RecordingAudioBackend>();
     s.backend->setMasterVolume(s.master);
 }
@@ -107,8 +109,11 @@ AudioClipPtr Audio::LoadClip(std::string_view resourcePath) {
 bool Audio::prepare(AudioClip& clip) {
     AudioBackend& b = backend();
     if (clip.owner == &b && clip.handle) return true;
+    const uint64_t number = audio().backendNumber;
+    if (clip.failedWith == number) return false;
     if (clip.owner) clip.owner->unload(clip);
     if (b.load(clip)) return true;
+    clip.failedWith = number;
     log::error("audio", "cannot read the sound '{}' ({})", clip.path, clip.file.string());
     return false;
 }
@@ -129,6 +134,7 @@ void Audio::shutdown() {
     s.clips.clear();
     s.missing.clear();
     s.master = 1;
+    ++s.backendNumber;
     s.backend = std::make_unique<RecordingAudioBackend>();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A sound by resource path ("Sounds/AllSounds/expbomb"). Clips are shared and cached by path;
 // the backend keeps its decoded samples in `handle`.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,6 +20,9 @@ public:
     // Backend data, owned by `owner`, which frees it when the clip or the backend goes away.
     void* handle = nullptr;
     AudioBackend* owner = nullptr;
+    // The backend (by its number in the run) that could not decode the file: it is not tried
+    // again on every play.
+    uint64_t failedWith = 0;
 
     AudioClip() = default;
     AudioClip(const AudioClip&) = delete;

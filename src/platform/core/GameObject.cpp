@@ -76,12 +76,14 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    transform_.touch();
     if (worldPositionStays) {
         transform_.setPosition(pos);
         transform_.setRotation(rot);
         const Vec3 ps = parent_ ? parent_->transform_.lossyScale() : Vec3(1);
         transform_.localScale_ = {ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
                                   ps.z != 0 ? scale.z / ps.z : scale.z};
+        transform_.touch();
     }
     refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
@@ -167,6 +169,7 @@ GameObject& GameObject::cloneTree(const GameObject& src, GameObject* parent, Clo
     dst.transform_.localPosition_ = src.transform_.localPosition_;
     dst.transform_.localRotation_ = src.transform_.localRotation_;
     dst.transform_.localScale_ = src.transform_.localScale_;
+    dst.transform_.touch();
     dst.setTag(src.tag_);
     map.add(&src, &dst);
     for (const auto& c : src.components_) {

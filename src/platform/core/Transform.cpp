@@ -2,10 +2,14 @@
 
 #include "platform/core/GameObject.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace tv {
 namespace {
+
+std::atomic<uint64_t> lastStamp{0};
 
 float wrapDegrees(float d) {
     float w = std::fmod(d, 360.0f);
@@ -65,6 +69,7 @@ Vec3 Transform::position() const {
 void Transform::setPosition(Vec3 world) {
     const GameObject* p = owner_.parent();
     localPosition_ = p ? p->transform().InverseTransformPoint(world) : world;
+    touch();
 }
 
 Quat Transform::rotation() const {
@@ -76,6 +81,22 @@ Quat Transform::rotation() const {
 void Transform::setRotation(Quat world) {
     const GameObject* p = owner_.parent();
     localRotation_ = glm::normalize(p ? glm::inverse(p->transform().rotation()) * world : world);
+    touch();
+}
+
+uint64_t Transform::nextStamp() {
+    return lastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+uint64_t Transform::stampNow() {
+    return lastStamp.load(std::memory_order_relaxed);
+}
+
+uint64_t Transform::changedInChainAt() const {
+    uint64_t at = changedAt_;
+    for (const GameObject* g = owner_.parent(); g; g = g->parent())
+        at = std::max(at, g->transform().changedAt_);
+    return at;
 }
 
 Vec3 Transform::lossyScale() const {

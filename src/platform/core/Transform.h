@@ -11,16 +11,28 @@ class GameObject;
 
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : owner_(owner) {}
+    explicit Transform(GameObject& owner) : owner_(owner), changedAt_(nextStamp()) {}
 
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        touch();
+    }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+    void setLocalRotation(Quat q) {
+        localRotation_ = glm::normalize(q);
+        touch();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        touch();
+    }
     Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
-    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = quatFromEuler(degrees); }
+    void setLocalEulerAngles(Vec3 degrees) {
+        localRotation_ = quatFromEuler(degrees);
+        touch();
+    }
 
     Vec3 position() const;
     void setPosition(Vec3 world);
@@ -41,7 +53,17 @@ public:
     void Translate(Vec3 delta) { setPosition(position() + delta); }
     void Rotate(Vec3 eulerDegrees) {
         localRotation_ = glm::normalize(localRotation_ * quatFromEuler(eulerDegrees));
+        touch();
     }
+
+    // Change stamps, so that a reader of world values can tell cheaply whether they may have
+    // moved: every change of the local values or of the parent takes the next stamp of one
+    // process-wide count. The world values can have changed since stamp S only if this
+    // transform or one of its parents changed after S.
+    uint64_t changedAt() const { return changedAt_; }
+    uint64_t changedInChainAt() const;
+    // The latest stamp handed out.
+    static uint64_t stampNow();
 
     GameObject& gameObject() const { return owner_; }
 
@@ -51,7 +73,10 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    static uint64_t nextStamp();
+    void touch() { changedAt_ = nextStamp(); }
     GameObject& owner_;
+    uint64_t changedAt_;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};

@@ -62,6 +62,7 @@ void World::destroyNow(GameObject& go) {
         auto& siblings = go.parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &go), siblings.end());
         go.parent_ = nullptr;
+        go.transform_.touch();
     }
     for (GameObject* g : tree) {
         const std::string tag = g->tag_;

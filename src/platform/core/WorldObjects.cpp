@@ -34,6 +34,7 @@ GameObject& World::Instantiate(const GameObject& original, GameObject* parent) {
         copy.transform_.setPosition(original.transform_.position());
         copy.transform_.setRotation(original.transform_.rotation());
         copy.transform_.localScale_ = original.transform_.lossyScale();
+        copy.transform_.touch();
     }
     copy.name_ += "(Clone)";
     GameObject::remapTree(copy, map);

@@ -43,6 +43,8 @@ int depthOf(const GameObject& go) {
 
 void place(BodyRecord& rec, GameObject& go) {
     rec.object = &go;
+    rec.seen = 0;
+    rec.childrenSeen = 0;
     float z = 0;
     rec.world = worldOf(go, &z);
     rec.z = z;

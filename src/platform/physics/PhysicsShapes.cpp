@@ -101,6 +101,7 @@ void PhysicsSystem::attach(Collider2D& c) {
         c.record_ = owner;
         if (!owner) return;
         owner->colliders.push_back(&c);
+        owner->childrenSeen = 0;
         if (&c.gameObject() != owner->object) owner->childColliders = true;
     }
     if (owner) buildShapes(c, *owner);

@@ -50,15 +50,22 @@ public:
     // Creates what was enabled since the last step (queries do this themselves).
     void flush();
     size_t bodyCount() const;
+    // CPU time of the stepping thread inside Box2D's own step over the run, apart from the
+    // bridge's work around it (benchmarks compare it with the same bodies in a plain Box2D world).
+    double solverSeconds() const { return solverSeconds_; }
+    uint64_t solverSteps() const { return solverSteps_; }
 
     void fixedStep(World& world, float dt) override;
     void layerChanged(GameObject& go) override;
+
+    // The Box2D side (physics/detail/PhysicsImpl.h), for the bridge's own files and benchmarks.
+    class Impl;
+    Impl& internals() const { return *impl_; }
 
 private:
     friend class Collider2D;
     friend class Rigidbody2D;
     friend class WheelJoint2D;
-    class Impl;
     struct ContactEvent;
 
     void addBody(Rigidbody2D& rb);
@@ -82,6 +89,8 @@ private:
     void deliverContacts();
 
     std::unique_ptr<Impl> impl_;
+    double solverSeconds_ = 0;
+    uint64_t solverSteps_ = 0;
 };
 
 }  // namespace tv

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 namespace tv {
@@ -22,17 +23,20 @@ Uint8 channel(float v) {
 
 class SdlTexture final : public Texture {
 public:
-    SdlTexture(SDL_Texture* t, int w, int h, std::weak_ptr<bool> alive)
-        : Texture(w, h), texture_(t), alive_(std::move(alive)) {}
+    SdlTexture(SDL_Texture* t, int w, int h, std::weak_ptr<bool> alive, SdlRenderBackend* owner)
+        : Texture(w, h), texture_(t), alive_(std::move(alive)), owner_(owner) {}
     ~SdlTexture() override {
         // A renderer frees its textures itself when it goes first.
-        if (!alive_.expired()) SDL_DestroyTexture(texture_);
+        if (alive_.expired()) return;
+        owner_->textureGoing(texture_);
+        SDL_DestroyTexture(texture_);
     }
     SDL_Texture* get() const { return alive_.expired() ? nullptr : texture_; }
 
 private:
     SDL_Texture* texture_;
     std::weak_ptr<bool> alive_;
+    SdlRenderBackend* owner_;
 };
 
 SDL_Texture* sdlTextureOf(const Texture* t) {
@@ -47,9 +51,15 @@ RenderBackend::RenderBackend() : id_(nextBackendId++) {}
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* target)
     : renderer_(renderer), target_(target), alive_(std::make_shared<bool>(true)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        batch_ = !(info.flags & SDL_RENDERER_SOFTWARE) && std::string_view(info.name) != "software";
+    }
+    if (const char* hint = SDL_getenv("TV_BATCH_QUADS")) batch_ = batch_ && std::string_view(hint) != "0";
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
+    flush();
     alive_.reset();
     SDL_DestroyRenderer(renderer_);
     if (target_) SDL_FreeSurface(target_);
@@ -98,10 +108,22 @@ TexturePtr SdlRenderBackend::createTexture(const PixelView& pixels) {
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return std::make_shared<SdlTexture>(t, pixels.width, pixels.height, alive_);
+    return std::make_shared<SdlTexture>(t, pixels.width, pixels.height, alive_, this);
+}
+
+void SdlRenderBackend::flush() {
+    if (batchIndices_.empty()) return;
+    SDL_SetTextureColorMod(batchTexture_, 255, 255, 255);
+    SDL_SetTextureAlphaMod(batchTexture_, 255);
+    SDL_RenderGeometry(renderer_, batchTexture_, batchVertices_.data(), int(batchVertices_.size()),
+                       batchIndices_.data(), int(batchIndices_.size()));
+    batchVertices_.clear();
+    batchIndices_.clear();
+    batchTexture_ = nullptr;
 }
 
 void SdlRenderBackend::clear(Color c) {
+    flush();
     SDL_SetRenderDrawColor(renderer_, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
     SDL_RenderClear(renderer_);
 }
@@ -110,7 +132,7 @@ void SdlRenderBackend::drawQuad(const Texture& texture, const QuadDraw& q) {
     SDL_Texture* t = sdlTextureOf(&texture);
     if (!t || q.tint.a <= 0 || q.dest.w <= 0 || q.dest.h <= 0) return;
     const SDL_Color tint{channel(q.tint.r), channel(q.tint.g), channel(q.tint.b), channel(q.tint.a)};
-    if (std::fmod(q.angle, 360.0f) != 0) {
+    if (batch_ || std::fmod(q.angle, 360.0f) != 0) {
         // Turned quads go as two triangles: the software renderer's own rotation builds a turned
         // copy of the picture on every draw, several times slower.
         const float rad = q.angle * 3.14159265f / 180.0f;
@@ -137,6 +159,14 @@ void SdlRenderBackend::drawQuad(const Texture& texture, const QuadDraw& q) {
             v[i].color = tint;
             v[i].tex_coord = uv[i];
         }
+        if (batch_) {
+            if (t != batchTexture_) flush();
+            batchTexture_ = t;
+            const int base = int(batchVertices_.size());
+            batchVertices_.insert(batchVertices_.end(), v, v + 4);
+            for (const int i : {0, 1, 2, 0, 2, 3}) batchIndices_.push_back(base + i);
+            return;
+        }
         const int idx[6] = {0, 1, 2, 0, 2, 3};
         SDL_RenderGeometry(renderer_, t, v, 4, idx, 6);
         return;
@@ -152,6 +182,7 @@ void SdlRenderBackend::drawQuad(const Texture& texture, const QuadDraw& q) {
 
 void SdlRenderBackend::fillRect(const RectF& r, Color c) {
     if (c.a <= 0 || r.w <= 0 || r.h <= 0) return;
+    flush();
     SDL_SetRenderDrawColor(renderer_, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
     const SDL_FRect rect{r.x, r.y, r.w, r.h};
     SDL_RenderFillRectF(renderer_, &rect);
@@ -161,6 +192,7 @@ void SdlRenderBackend::drawGeometry(const Texture* texture, std::span<const Vert
                                     std::span<const int> indices) {
     SDL_Texture* t = texture ? sdlTextureOf(texture) : nullptr;
     if (texture && !t) return;
+    flush();
     if (t) {
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureAlphaMod(t, 255);
@@ -177,12 +209,14 @@ void SdlRenderBackend::drawGeometry(const Texture* texture, std::span<const Vert
 }
 
 void SdlRenderBackend::setClip(const RectI& r) {
+    flush();
     clip_ = r;
     const SDL_Rect rect{r.x, r.y, std::max(r.w, 0), std::max(r.h, 0)};
     SDL_RenderSetClipRect(renderer_, &rect);
 }
 
 void SdlRenderBackend::clearClip() {
+    flush();
     clip_.reset();
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
@@ -192,10 +226,12 @@ std::optional<RectI> SdlRenderBackend::clip() const {
 }
 
 void SdlRenderBackend::present() {
+    flush();
     SDL_RenderPresent(renderer_);
 }
 
 SDL_Surface* SdlRenderBackend::readPixels() {
+    flush();
     const glm::ivec2 size = outputSize();
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
     if (!out) return nullptr;

@@ -15,6 +15,7 @@
 namespace tv {
 
 class Camera;
+class Renderer;
 
 class RenderSystem : public System {
 public:
@@ -41,8 +42,27 @@ public:
 
     // Sprite and particle quads drawn by the last render (tests and benchmarks look at it).
     size_t lastDrawCount() const { return lastDrawCount_; }
+    // Renderers in the draw list: enabled ones on active objects.
+    size_t rendererCount() const { return list_.size(); }
+
+    // Called by renderers as they are enabled and disabled.
+    void addRenderer(Renderer& r);
+    void removeRenderer(Renderer& r);
 
 private:
+    // The draw order's key; creation breaks ties, so the order never depends on the list's own.
+    struct Entry {
+        int order;
+        float z;
+        uint64_t serial;   // the object's creation
+        size_t component;  // its place among the object's components
+        Renderer* renderer;
+    };
+    void seed(World& world);
+    std::vector<Entry> list_;
+    std::vector<Renderer*> drawing_;  // this frame's, in order; a renderer gone meanwhile is null
+    bool seeded_ = false;
+    bool sorted_ = true;
     struct OverlayEntry {
         int id;
         int order;

@@ -31,6 +31,10 @@ struct DrawContext {
     }
 };
 
+class RenderSystem;
+
+// A renderer joins its world's draw list while it is enabled on an active object, so drawing
+// never searches the objects; a subclass that reacts to OnEnable or OnDisable calls these too.
 class Renderer : public Behaviour {
     TV_COMPONENT(Renderer, Behaviour)
 
@@ -39,6 +43,15 @@ public:
 
     virtual void render(DrawContext& ctx) = 0;
     virtual Bounds bounds() const = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    ~Renderer() override;
+
+private:
+    friend class RenderSystem;
+    RenderSystem* list_ = nullptr;  // the draw list it is in
+    size_t slot_ = 0;               // its place there
 };
 
 }  // namespace tv

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <list>
 #include <unordered_map>
 
 namespace tv {
@@ -42,6 +44,23 @@ Cache& cache() {
     return c;
 }
 
+// Every sprite's rasterised pictures, in order of use (most recent first). Never destroyed, so
+// that sprites that static holders let go at exit still find it.
+struct PictureCache {
+    std::mutex mutex;
+    std::list<std::pair<const Sprite*, float>> order;
+    size_t bytes = 0;
+    size_t budget = Sprites::kDefaultCacheBudget;
+    size_t pictures = 0;
+    uint64_t rasterised = 0;
+    uint64_t frame = 2;  // pictures used in this drawing pass or the last are never the ones that go
+};
+
+PictureCache& pictureCache() {
+    static auto* c = new PictureCache;
+    return *c;
+}
+
 std::string lower(std::string_view s) {
     std::string out(s);
     std::transform(out.begin(), out.end(), out.begin(),
@@ -53,20 +72,87 @@ PixelView viewOf(const SDL_Surface* s) {
     return s ? PixelView{s->w, s->h, s->pitch, s->pixels} : PixelView{};
 }
 
+size_t bytesOf(int w, int h) {
+    return size_t(std::max(w, 0)) * size_t(std::max(h, 0)) * 4;
+}
+
+// An attribute's value inside one tag, quoted either way; the name must stand on its own
+// ("width", not "stroke-width").
+std::optional<std::string_view> attribute(std::string_view tag, std::string_view name) {
+    for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+        if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+        size_t i = at + name.size();
+        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+        if (i >= tag.size() || tag[i] != '=') continue;
+        ++i;
+        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+        if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) return std::nullopt;
+        const size_t close = tag.find(tag[i], i + 1);
+        if (close == std::string_view::npos) return std::nullopt;
+        return tag.substr(i + 1, close - i - 1);
+    }
+    return std::nullopt;
+}
+
+// A plain length in pixels ("64", "64.5px"); other units need the rasteriser's own reading.
+std::optional<float> pixelLength(std::string_view v) {
+    while (!v.empty() && std::isspace(static_cast<unsigned char>(v.back()))) v.remove_suffix(1);
+    while (!v.empty() && std::isspace(static_cast<unsigned char>(v.front()))) v.remove_prefix(1);
+    if (v.size() > 2 && v.substr(v.size() - 2) == "px") v.remove_suffix(2);
+    if (v.empty() || v.size() > 32) return std::nullopt;
+    for (const char c : v) {
+        if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.') return std::nullopt;
+    }
+    const std::string text(v);
+    char* end = nullptr;
+    const float f = std::strtof(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(f) || !(f > 0) || f > 65536) return std::nullopt;
+    return f;
+}
+
+uint32_t bigEndian(std::string_view b, size_t at) {
+    return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 |
+           uint32_t(uint8_t(b[at + 2])) << 8 | uint32_t(uint8_t(b[at + 3]));
+}
+
+std::string firstBytes(const std::string& file, size_t n) {
+    std::string out(n, '\0');
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return {};
+    out.resize(std::fread(out.data(), 1, n, f));
+    std::fclose(f);
+    return out;
+}
+
 }  // namespace
 
-// An RGBA32 surface (or none, when the file could not be read), freed with the sprite.
+// An RGBA32 surface (or none, when the file could not be read) with the textures made from it,
+// freed with the sprite or when the cache makes room.
 struct Sprite::Picture {
     explicit Picture(SDL_Surface* s) : surface(s) {}
     ~Picture() { SDL_FreeSurface(surface); }
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;
     SDL_Surface* surface;
+    std::map<uint64_t, TexturePtr> textures;  // by backend
+    size_t bytes = 0;
+    bool pinned = false;  // made in code: nothing to rasterise it from again
+    uint64_t usedIn = 0;  // the drawing pass that last used it
+    std::list<std::pair<const Sprite*, float>>::iterator use;
 };
 
 Sprite::Sprite() = default;
 
-Sprite::~Sprite() = default;
+Sprite::~Sprite() {
+    PictureCache& c = pictureCache();
+    std::lock_guard lock(c.mutex);
+    for (auto& [bucket, picture] : pictures_) {
+        if (picture->pinned) continue;
+        c.bytes -= picture->bytes;
+        if (picture->surface) --c.pictures;
+        c.order.erase(picture->use);
+    }
+}
 
 float Sprite::bucketScale(float scale) {
     if (!(scale > 0)) return 1.0f / 16;
@@ -75,16 +161,60 @@ float Sprite::bucketScale(float scale) {
     return std::clamp(std::exp2(steps / 2.0f), 1.0f / 16, 16.0f);
 }
 
-PixelView Sprite::pixels(float scale) const {
-    const float bucket = vector_ ? bucketScale(scale) : 1.0f;
-    std::lock_guard lock(mutex_);
+// Frees the least recently used pictures until the cache fits, keeping the one in use now.
+void Sprite::makeRoomLocked() {
+    PictureCache& c = pictureCache();
+    while (c.bytes > c.budget && c.order.size() > 1) {
+        const auto [sprite, bucket] = c.order.back();
+        auto it = sprite->pictures_.find(bucket);
+        // What this pass or the last one drew stays, even past the budget: a frame that draws
+        // more than fits would otherwise rasterise its pictures again every frame.
+        if (it != sprite->pictures_.end() && it->second->usedIn + 1 >= c.frame) return;
+        c.order.pop_back();
+        if (it == sprite->pictures_.end()) continue;
+        c.bytes -= it->second->bytes;
+        if (it->second->surface) --c.pictures;
+        sprite->pictures_.erase(it);
+    }
+}
+
+Sprite::Picture& Sprite::pictureLocked(float bucket) const {
+    PictureCache& c = pictureCache();
     auto it = pictures_.find(bucket);
-    if (it != pictures_.end()) return viewOf(it->second->surface);
+    if (it != pictures_.end()) {
+        if (!it->second->pinned) c.order.splice(c.order.begin(), c.order, it->second->use);
+        it->second->usedIn = c.frame;
+        return *it->second;
+    }
     const int w = std::max(1, int(std::ceil(size.x * bucket - 1e-3f)));
     const int h = std::max(1, int(std::ceil(size.y * bucket - 1e-3f)));
     SDL_Surface* s = rasterise(file_, vector_, w, h);
-    pictures_[bucket] = std::make_unique<Picture>(s);
-    return viewOf(s);
+    auto picture = std::make_unique<Picture>(s);
+    ++c.rasterised;
+    if (s) {
+        picture->bytes = bytesOf(s->w, s->h);
+        ++c.pictures;
+    }
+    c.bytes += picture->bytes;
+    c.order.emplace_front(this, bucket);
+    picture->use = c.order.begin();
+    picture->usedIn = c.frame;
+    return *pictures_.emplace(bucket, std::move(picture)).first->second;
+}
+
+PixelView Sprite::pixels(float scale) const {
+    const float bucket = vector_ ? bucketScale(scale) : 1.0f;
+    PictureCache& c = pictureCache();
+    std::lock_guard lock(c.mutex);
+    const Picture& p = pictureLocked(bucket);
+    makeRoomLocked();
+    return viewOf(p.surface);
+}
+
+size_t Sprite::cachedPictures() const {
+    std::lock_guard lock(pictureCache().mutex);
+    return size_t(std::count_if(pictures_.begin(), pictures_.end(),
+                                [](const auto& p) { return p.second->surface != nullptr; }));
 }
 
 SpriteRef Sprite::fromPixels(std::string name, const PixelView& pixels, float pixelsPerUnit) {
@@ -101,22 +231,53 @@ SpriteRef Sprite::fromPixels(std::string name, const PixelView& pixels, float pi
     s->name = std::move(name);
     s->size = {float(picture->w), float(picture->h)};
     s->pixelsPerUnit = pixelsPerUnit;
-    s->pictures_[1.0f] = std::make_unique<Picture>(picture);
+    auto p = std::make_unique<Picture>(picture);
+    p->pinned = true;
+    std::lock_guard lock(pictureCache().mutex);
+    s->pictures_[1.0f] = std::move(p);
     return s;
 }
 
 TexturePtr Sprite::texture(RenderBackend& backend, float scale) const {
     const float bucket = vector_ ? bucketScale(scale) : 1.0f;
-    const auto key = std::make_pair(backend.id(), bucket);
-    {
-        std::lock_guard lock(mutex_);
-        auto it = textures_.find(key);
-        if (it != textures_.end()) return it->second;
+    PictureCache& c = pictureCache();
+    std::lock_guard lock(c.mutex);
+    Picture& p = pictureLocked(bucket);
+    if (!p.surface) return nullptr;
+    if (auto it = p.textures.find(backend.id()); it != p.textures.end()) return it->second;
+    TexturePtr t = backend.createTexture(viewOf(p.surface));
+    p.textures[backend.id()] = t;
+    if (t && !p.pinned) {
+        p.bytes += bytesOf(t->width(), t->height());
+        c.bytes += bytesOf(t->width(), t->height());
     }
-    TexturePtr t = backend.createTexture(pixels(scale));
-    std::lock_guard lock(mutex_);
-    textures_[key] = t;
+    makeRoomLocked();
     return t;
+}
+
+std::optional<Vec2> Sprites::headerSize(std::string_view b, bool vector) {
+    if (!vector) {
+        constexpr std::string_view kPng("\x89PNG\r\n\x1a\n", 8);
+        if (b.size() < 24 || b.substr(0, 8) != kPng || b.substr(12, 4) != "IHDR") return std::nullopt;
+        const uint32_t w = bigEndian(b, 16), h = bigEndian(b, 20);
+        if (w == 0 || h == 0 || w > (1u << 16) || h > (1u << 16)) return std::nullopt;
+        return Vec2(float(w), float(h));
+    }
+    size_t at = 0;
+    for (;; ++at) {
+        at = b.find("<svg", at);
+        if (at == std::string_view::npos || at + 4 >= b.size()) return std::nullopt;
+        if (std::isspace(static_cast<unsigned char>(b[at + 4]))) break;
+    }
+    const size_t close = b.find('>', at);
+    if (close == std::string_view::npos) return std::nullopt;
+    const std::string_view tag = b.substr(at, close - at);
+    const auto w = attribute(tag, "width"), h = attribute(tag, "height");
+    if (!w || !h) return std::nullopt;
+    const auto pw = pixelLength(*w), ph = pixelLength(*h);
+    if (!pw || !ph) return std::nullopt;
+    // The rasteriser's own rounding of its nominal size.
+    return Vec2(std::ceil(*pw), std::ceil(*ph));
 }
 
 SpriteRef Sprites::load(std::string_view resourcePath) {
@@ -142,11 +303,24 @@ SpriteRef Sprites::load(std::string_view resourcePath) {
         } catch (const DataError& e) {
             log::error("render", "{}", e.what());
         }
-        // The nominal size is the picture at scale 1, which is also the first bucket drawn.
-        SDL_Surface* nominal = rasterise(s->file_, s->vector_, 0, 0);
-        if (nominal) {
+        constexpr size_t kHeaderBytes = 8192;
+        if (const auto size = headerSize(firstBytes(s->file_, kHeaderBytes), s->vector_)) {
+            s->size = *size;
+            result = s;
+        } else if (SDL_Surface* nominal = rasterise(s->file_, s->vector_, 0, 0)) {
+            // A header we cannot read: the rasteriser says what size the picture is.
             s->size = {float(nominal->w), float(nominal->h)};
-            s->pictures_[1.0f] = std::make_unique<Sprite::Picture>(nominal);
+            PictureCache& pc = pictureCache();
+            std::lock_guard lock(pc.mutex);
+            auto p = std::make_unique<Sprite::Picture>(nominal);
+            p->bytes = bytesOf(nominal->w, nominal->h);
+            pc.bytes += p->bytes;
+            ++pc.pictures;
+            ++pc.rasterised;
+            pc.order.emplace_front(s.get(), 1.0f);
+            p->use = pc.order.begin();
+            s->pictures_[1.0f] = std::move(p);
+            Sprite::makeRoomLocked();
             result = s;
         }
     } else {
@@ -154,6 +328,25 @@ SpriteRef Sprites::load(std::string_view resourcePath) {
     }
     std::lock_guard lock(c.mutex);
     return c.sprites.emplace(key, result).first->second;
+}
+
+void Sprites::beginPass() {
+    PictureCache& c = pictureCache();
+    std::lock_guard lock(c.mutex);
+    ++c.frame;
+}
+
+void Sprites::setCacheBudget(size_t bytes) {
+    PictureCache& c = pictureCache();
+    std::lock_guard lock(c.mutex);
+    c.budget = bytes;
+    Sprite::makeRoomLocked();
+}
+
+SpriteCacheStats Sprites::cacheStats() {
+    PictureCache& c = pictureCache();
+    std::lock_guard lock(c.mutex);
+    return {c.bytes, c.budget, c.pictures, c.rasterised};
 }
 
 void Sprites::readMeta(Sprite& s, const nlohmann::json& j, const std::string& file) {

@@ -103,6 +103,7 @@ int runWindow(World& world, RenderSystem& render, const WindowOptions& o,
         last = now;
         // Vsync paces most screens; the cap covers those without it.
         const double spent = double(SDL_GetPerformanceCounter() - now) / freq;
+        if (o.frameDone) o.frameDone(spent);
         if (spent < minFrame) SDL_Delay(Uint32((minFrame - spent) * 1000));
     }
     int rc = 0;

@@ -21,6 +21,8 @@ struct WindowOptions {
     int height = 720;
     int maxFps = 60;      // frame cap on top of vsync; 0: vsync only
     std::string capture;  // when set, the last frame drawn is saved to this PNG
+    // Told how long each frame's step took (seconds), waiting for the screen left out.
+    std::function<void(double)> frameDone;
 };
 
 // Opens the window and draws `render`'s world in it, stepping `world` by the real time passed,

@@ -6,6 +6,8 @@
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace tv {
@@ -133,6 +135,74 @@ TEST_F(AudioWorld, ClipFieldsInDataAreResourcePaths) {
     EXPECT_EQ(s.clip->name, "click2");
     EXPECT_THROW(f->read(s, "Sounds/missing", ctx), ValueError);
     EXPECT_THROW(f->read(s, 3, ctx), ValueError);
+}
+
+}  // namespace
+}  // namespace tv
+
+namespace tv {
+namespace {
+
+// A recorder that counts decodes and cannot read one file.
+class CountingBackend final : public AudioBackend {
+public:
+    std::string_view name() const override { return "counting"; }
+    bool load(AudioClip& clip) override {
+        ++loads;
+        if (clip.name == "click2") return false;
+        clip.handle = this;
+        clip.owner = this;
+        return true;
+    }
+    void unload(AudioClip& clip) override {
+        clip.handle = nullptr;
+        clip.owner = nullptr;
+    }
+    VoiceId play(AudioClip&, float, bool) override { return ++voices; }
+    void setVolume(VoiceId, float) override {}
+    void pause(VoiceId) override {}
+    void resume(VoiceId) override {}
+    void stop(VoiceId) override {}
+    bool isPlaying(VoiceId) const override { return false; }
+    bool isPaused(VoiceId) const override { return false; }
+    void setMasterVolume(float) override {}
+    int loads = 0;
+    VoiceId voices = 0;
+};
+
+TEST(AudioClips, ASoundIsDecodedOnceOnItsFirstPlayAndAFailureIsNotRetried) {
+    auto owned = std::make_unique<CountingBackend>();
+    CountingBackend& backend = *owned;
+    Audio::setBackend(std::move(owned));
+    {
+        World world;
+        world.addSystem<AudioSystem>();
+        AudioSource& s = world.CreateGameObject("Audio Source").AddComponent<AudioSource>();
+        s.clip = Audio::LoadClip("Sounds/click1");
+        ASSERT_TRUE(s.clip);
+        EXPECT_EQ(backend.loads, 0) << "found, not decoded";
+        s.Play();
+        s.Play();
+        s.PlayOneShot(s.clip);
+        EXPECT_EQ(backend.loads, 1);
+
+        log::Capture cap;
+        const AudioClipPtr broken = Audio::LoadClip("Sounds/click2");
+        ASSERT_TRUE(broken);
+        for (int i = 0; i < 3; ++i) s.PlayOneShot(broken);
+        EXPECT_EQ(backend.loads, 2) << "one try for the file that cannot be read";
+        const auto lines = cap.lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const log::Line& l) {
+                                    return l.message.starts_with("cannot read the sound 'Sounds/click2'");
+                                }),
+                  1);
+
+        // Another backend (a device opened later) tries again.
+        Audio::setBackend(std::make_unique<CountingBackend>());
+        EXPECT_TRUE(Audio::prepare(*s.clip));
+    }
+    Audio::shutdown();
 }
 
 }  // namespace

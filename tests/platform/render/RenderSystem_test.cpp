@@ -90,5 +90,50 @@ TEST(RenderSystem, GeometryDrawsColouredTriangles) {
     SDL_FreeSurface(s);
 }
 
+// The draw list is kept as renderers come and go rather than searched for: what it draws must
+// follow enabling, deactivating, destroying and a changed order between frames.
+TEST(RenderSystem, TheDrawListFollowsRenderersBetweenFrames) {
+    test::RenderAssets assets;
+    test::DrawFixture f;
+    SpriteRenderer& red = f.sprite("Test/red", {0, 0, 0}, "Red");
+    SpriteRenderer& blue = f.sprite("Test/blue", {0, 0, 0}, "Blue");
+    f.draw();
+    EXPECT_EQ(f.at(200, 100), test::kBlue) << "equal order and depth: the later drawn on top";
+    EXPECT_EQ(f.render->rendererCount(), 2u);
+
+    red.sortingOrder = 1;
+    f.draw();
+    EXPECT_EQ(f.at(200, 100), test::kRed) << "a higher order set at run time";
+
+    red.setEnabled(false);
+    f.draw();
+    EXPECT_EQ(f.at(200, 100), test::kBlue) << "a disabled renderer leaves the list";
+    EXPECT_EQ(f.render->rendererCount(), 1u);
+    red.setEnabled(true);
+    f.draw();
+    EXPECT_EQ(f.at(200, 100), test::kRed) << "and comes back in its place";
+
+    red.transform().setPosition({0, 0, 5});
+    red.sortingOrder = 0;
+    f.draw();
+    EXPECT_EQ(f.at(200, 100), test::kBlue) << "moved farther away in depth: drawn first";
+
+    blue.gameObject().SetActive(false);
+    f.draw();
+    EXPECT_EQ(f.at(200, 100), test::kRed);
+    blue.gameObject().SetActive(true);
+    Destroy(blue.gameObject());
+    f.draw();
+    EXPECT_EQ(f.at(200, 100), test::kRed) << "marked for destruction: not drawn in the same frame";
+    test::stepFrames(f.world, 1);
+    EXPECT_EQ(f.render->rendererCount(), 1u);
+    SpriteRenderer& late = f.sprite("Test/white", {0, 0, 0}, "Late");
+    f.draw();
+    EXPECT_EQ(f.at(200, 100), test::kWhite) << "a renderer made later joins the list";
+    late.sortingOrder = -1;
+    f.draw();
+    EXPECT_EQ(f.at(200, 100), test::kRed);
+}
+
 }  // namespace
 }  // namespace tv

@@ -155,3 +155,115 @@ TEST(Sprites, FromPixelsMakesASpriteInCode) {
 
 }  // namespace
 }  // namespace tv
+
+namespace tv {
+namespace {
+
+TEST(Sprites, HeaderSizesAreReadWithoutRasterising) {
+    struct Case {
+        std::string bytes;
+        bool vector;
+        std::optional<Vec2> size;
+    };
+    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x01\x2c\0\0\0\x30", 24);
+    const Case cases[] = {
+        {R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="32" viewBox="0 0 8 4">)", true,
+         Vec2(64, 32)},
+        {"<?xml version='1.0'?>\n<svg\n  width='10.2px' height = \"7\">", true, Vec2(11, 7)},
+        {R"(<svg stroke-width="3" height="5" width="9">)", true, Vec2(9, 5)},
+        {R"(<svgx width="1" height="1"><svg width="2" height="3">)", true, Vec2(2, 3)},
+        {R"(<svg width="100%" height="20">)", true, std::nullopt},
+        {R"(<svg width="20mm" height="20">)", true, std::nullopt},
+        {R"(<svg viewBox="0 0 10 10">)", true, std::nullopt},
+        {R"(<svg width="-4" height="4">)", true, std::nullopt},
+        {R"(<svg width="4" height="4")", true, std::nullopt},
+        {"not a picture", true, std::nullopt},
+        {png, false, Vec2(300, 48)},
+        {png.substr(0, 20), false, std::nullopt},
+        {"GIF89a" + png.substr(6), false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(Sprites::headerSize(c.bytes, c.vector), c.size);
+    }
+}
+
+TEST(Sprites, LoadingRasterisesNothingUntilAPictureIsAskedFor) {
+    RenderAssets assets;
+    const uint64_t before = Sprites::cacheStats().rasterised;
+    const SpriteRef s = Sprites::load("Test/twotone");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->size, Vec2(200, 100));
+    EXPECT_EQ(Sprites::cacheStats().rasterised, before);
+    EXPECT_EQ(s->cachedPictures(), 0u);
+    auto backend = SdlRenderBackend::createSoftware(8, 8);
+    ASSERT_TRUE(s->texture(*backend, 0.5f));
+    EXPECT_EQ(Sprites::cacheStats().rasterised, before + 1) << "only the bucket drawn";
+    EXPECT_EQ(s->cachedPictures(), 1u);
+}
+
+TEST(Sprites, AHeaderThatHidesADamagedPictureDrawsNothingAndSaysSo) {
+    RenderAssets assets;
+    assets.write("Test/cut.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect )");
+    assets.write("Test/odd.svg", "<svg width='50%' height='50%' xmlns='http://www.w3.org/2000/svg'/>");
+    const SpriteRef cut = Sprites::load("Test/cut");
+    ASSERT_TRUE(cut) << "the header is whole";
+    auto backend = SdlRenderBackend::createSoftware(8, 8);
+    // The rasteriser may read what is there or give up; either way nothing breaks and a second
+    // draw does not read the file again.
+    const TexturePtr t = cut->texture(*backend, 1);
+    const uint64_t after = Sprites::cacheStats().rasterised;
+    EXPECT_EQ(cut->texture(*backend, 1), t);
+    EXPECT_EQ(Sprites::cacheStats().rasterised, after);
+    EXPECT_EQ(Sprites::load("Test/absent2"), nullptr);
+}
+
+TEST(Sprites, TheCacheKeepsToItsBudgetAndDrawsEvictedPicturesAgain) {
+    RenderAssets assets;
+    const size_t previous = Sprites::cacheStats().budget;
+    // One 100×100 picture with its texture is 80 000 bytes: room for two.
+    Sprites::setCacheBudget(170'000);
+    auto backend = SdlRenderBackend::createSoftware(8, 8);
+    const SpriteRef red = Sprites::load("Test/red"), blue = Sprites::load("Test/blue"),
+                    white = Sprites::load("Test/white");
+    ASSERT_TRUE(red && blue && white);
+    // Each draw a few passes (frames) from the last, so that it is no longer in use.
+    const auto drawn = [&](const SpriteRef& s) {
+        for (int i = 0; i < 3; ++i) Sprites::beginPass();
+        return s->texture(*backend, 1) != nullptr;
+    };
+    ASSERT_TRUE(drawn(red));
+    ASSERT_TRUE(drawn(blue));
+    ASSERT_TRUE(drawn(red));  // red is now the more recent
+    ASSERT_TRUE(drawn(white));
+    EXPECT_LE(Sprites::cacheStats().bytes, 170'000u);
+    EXPECT_EQ(red->cachedPictures(), 1u);
+    EXPECT_EQ(blue->cachedPictures(), 0u) << "the least recently drawn went";
+    EXPECT_EQ(white->cachedPictures(), 1u);
+    for (int i = 0; i < 3; ++i) Sprites::beginPass();
+    const PixelView again = blue->pixels(1);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(test::pixel(again, 50, 50), test::kBlue) << "rasterised again when drawn again";
+
+    // Frames that draw more than fits keep all of it rather than rasterising it again and
+    // again; once they stop drawing it, the next picture made lets the surplus go.
+    uint64_t rasterised = 0;
+    for (int frame = 0; frame < 4; ++frame) {
+        Sprites::beginPass();
+        for (const SpriteRef& s : {red, blue, white}) ASSERT_TRUE(s->texture(*backend, 1));
+        if (frame == 1) rasterised = Sprites::cacheStats().rasterised;
+    }
+    EXPECT_GT(Sprites::cacheStats().bytes, 170'000u);
+    EXPECT_EQ(red->cachedPictures() + blue->cachedPictures() + white->cachedPictures(), 3u);
+    EXPECT_EQ(Sprites::cacheStats().rasterised, rasterised) << "nothing rasterised again frame after frame";
+    for (int i = 0; i < 3; ++i) Sprites::beginPass();
+    ASSERT_TRUE(Sprites::load("Test/twotone")->texture(*backend, 0.5f));
+    EXPECT_LE(Sprites::cacheStats().bytes, 170'000u);
+
+    Sprites::setCacheBudget(1);
+    EXPECT_EQ(Sprites::cacheStats().pictures, 1u) << "the picture in use stays";
+    Sprites::setCacheBudget(previous);
+}
+
+}  // namespace
+}  // namespace tv

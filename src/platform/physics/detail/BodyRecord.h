@@ -24,6 +24,10 @@ struct BodyRecord {
     glm::mat2 rest{1.0f};  // scale and mirroring baked into the shapes of the object's own colliders
     Vec2 lossy{1, 1};      // lossy scale, applied to joint anchors
     int depth = 0;         // parents are written before their children
+    // Transform stamps when `world`, and the child colliders' places, were last read: a chain of
+    // transforms with no later stamp has not moved, so its matrices need not be built again.
+    uint64_t seen = 0;
+    uint64_t childrenSeen = 0;
     bool childColliders = false;
     bool massDirty = true;
     bool dead = false;

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 namespace tv {
 
 // A backend on an SDL renderer: the window's (accelerated or software) or a software renderer
@@ -37,11 +39,26 @@ public:
     SDL_Renderer* renderer() const { return renderer_; }
     SDL_Surface* target() const { return target_; }
 
+    // Whether quads of one texture in a row go to the renderer as one batch of triangles.
+    bool batching() const { return batch_; }
+    // A texture is about to be freed: a batch waiting on it is drawn first.
+    void textureGoing(SDL_Texture* t) {
+        if (t == batchTexture_) flush();
+    }
+
 private:
+    void flush();
     SDL_Renderer* renderer_;
     SDL_Surface* target_;
     std::shared_ptr<bool> alive_;  // textures check it before freeing themselves
     std::optional<RectI> clip_;
+    // Consecutive quads of one texture, drawn as one call when the texture or any other state
+    // changes. Only for renderers with a graphics driver: the software renderer draws upright
+    // quads faster as copies, and screenshots keep its exact pixels.
+    bool batch_ = false;
+    SDL_Texture* batchTexture_ = nullptr;
+    std::vector<SDL_Vertex> batchVertices_;
+    std::vector<int> batchIndices_;
 };
 
 }  // namespace tv
