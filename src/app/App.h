@@ -34,7 +34,7 @@ struct AppOptions {
     std::string remoteConfigUrl;         // --remote-config-url
     std::string trustedCertificates;     // --trust-certificates FILE.pem
     std::string script;  // --script FILE: a run played through the interface (app/ScriptDriver.h)
-    bool stats = false;                  // --stats: frame statistics at the end of the run
+    bool stats = false;  // --stats: frame statistics at the end of the run
 };
 
 class World;

@@ -36,7 +36,8 @@ RunResult run(const std::string& args) {
 
 TEST(CommandLine, HeadlessRunsForTheGivenGameTimeAndExitsCleanly) {
     test::TempDir data;
-    const RunResult r = run("--headless --seconds 10 --stats --data-dir " + data.path().string());
+    const RunResult r =
+        run("--headless --scene MainScene --seconds 10 --stats --data-dir " + data.path().string());
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(std::filesystem::exists(data.path())) << "the data folder is created";
     // --stats: one line at the end with every figure, over every frame of the run.
