@@ -104,13 +104,15 @@ class Classifier(unittest.TestCase):
         self.assertEqual([bool(r["problems"]) for r in results], [False, False, False, True, False])
         self.assertEqual(memory["median_kb"], 104_000)
 
-    def test_armies_fill_slots_with_soldier_items(self):
+    def test_armies_fill_slots_with_the_asked_items(self):
         import argparse
-        a = argparse.Namespace(levels="1-4", seed=3, armies=2, seeds=3, battles=0, versus=0.0, max_slots=4)
+        a = argparse.Namespace(levels="1-4", seed=3, armies=2, seeds=3, battles=0, versus=0.0, max_slots=4,
+                               items="soldiers")
         grid = sim.plan(a)
         self.assertEqual(len(grid), 4 * 2 * 3)
         self.assertEqual(len({sim.army_label(b["army"]) for b in grid}), 2, "the same armies on every level")
-        a = argparse.Namespace(levels="1-200", seed=3, armies=0, seeds=1, battles=500, versus=0.5, max_slots=10)
+        a = argparse.Namespace(levels="1-200", seed=3, armies=0, seeds=1, battles=500, versus=0.5, max_slots=10,
+                               items="soldiers")
         battles = sim.plan(a)
         self.assertEqual({b["level"] for b in battles}, set(range(1, 201)))
         self.assertEqual(len({b["seed"] for b in battles}), 500)
@@ -120,6 +122,13 @@ class Classifier(unittest.TestCase):
         cmd = sim.command("game", versus[0], "/d", "/e", 300)
         self.assertIn("VSMode=1", cmd)
         self.assertIn(f"EnemySlot1={versus[0]['versus']['army'][0]}", cmd)
+        # Every troop type: machines too, on both sides, each labelled by its kind's letter.
+        a.items = "all"
+        mixed = sim.plan(a)
+        used = {item for b in mixed for item in b["army"] + (b["versus"]["army"] if b["versus"] else [])}
+        self.assertEqual(used, set(sim.SOLDIERS + sim.MACHINES))
+        self.assertEqual(len(sim.SOLDIERS + sim.MACHINES), 42)
+        self.assertEqual(sim.army_label(["Tank_Type3", "Soldier_Type1", "Drone_Type1"]), "D1+S1+T3")
 
 
 class FakeGame(unittest.TestCase):
