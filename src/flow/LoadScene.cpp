@@ -115,7 +115,9 @@ Task LoadScene::CheckURL(const std::string& url, const std::function<void(bool)>
                       r.error.empty() ? "HTTP status " + std::to_string(r.status) : r.error);
         }
     });
-    co_await WaitUntil([probe] { return probe->done; });
+    // g++ 12 destroys a temporary of a co_await expression twice: the condition holds no owner.
+    const Probe* waiting = probe.get();
+    co_await WaitUntil([waiting] { return waiting->done; });
     callback(probe->ok);
 }
 

@@ -106,6 +106,8 @@ TEST_F(ExpBarTest, ContinueWhileTheBarMovesKeepsWhatItReachedTruncated) {
     // The bar stops: no rank-up it had not reached yet may come after the experience was stored.
     bar.existingExp = 100;
     bar.kalan = 5000;
+    bar.Continue();  // a second press during the fade
+    EXPECT_EQ(SettingsStore::GetInt("PlayerExp"), 2399);
     stepSeconds(world(), 1.3);
     EXPECT_TRUE(scenes.loaded.empty()) << "the missions come 1.4 s after continue";
     stepSeconds(world(), 0.2);
@@ -113,9 +115,8 @@ TEST_F(ExpBarTest, ContinueWhileTheBarMovesKeepsWhatItReachedTruncated) {
     EXPECT_EQ(scenes.loaded[0], "MissionsScene");
     EXPECT_EQ(SettingsStore::GetInt("PlayerRank"), 2);
     EXPECT_EQ(SettingsStore::GetInt("PlayerExp"), 2399);
-    bar.Continue();
-    stepSeconds(world(), 2);
-    EXPECT_EQ(scenes.loaded.size(), 1u) << "a second continue leaves nothing more";
+    stepSeconds(world(), 2);  // (the bar went with its scene)
+    EXPECT_EQ(scenes.loaded.size(), 1u) << "the second continue left nothing more";
 }
 
 TEST_F(ExpBarTest, ABattleWithoutExperienceGoesStraightToContinue) {
