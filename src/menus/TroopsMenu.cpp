@@ -199,11 +199,17 @@ void TroopsMenu::GetItem() {
     GameSettings::PlaySound("levelup");
 }
 
-// The reward is granted at once, as the hook does when no advert can be shown.
+// The reward hook grants the claim (RewardManager sends GetItem back) and clears "RewardType".
 void TroopsMenu::GetItemRewarded() {
+    if (!selectedItem()) return;
     SettingsStore::SetInt("RewardType", 1);
-    GetItem();
-    SettingsStore::SetInt("RewardType", 0);
+    if (!world().FindWithTag("AdsManager")) {
+        // No handler in this run: the claim is granted here rather than lost.
+        GetItem();
+        SettingsStore::SetInt("RewardType", 0);
+        return;
+    }
+    GameSettings::ShowRewardedAds();
 }
 
 void TroopsMenu::RateItem() {
