@@ -193,6 +193,8 @@ void TroopsMenu::GetItem() {
     menus::show(buttonGet, false);
     menus::show(buttonGetRewarded, false);
     if (item->itemName == "Soldier_Type2" && SettingsStore::GetInt("TutorialStep") == 3) {
+        // The hint that asked for the troop gives way to the one that leads back.
+        menus::show(TextTutorial, false);
         menus::show(itemTutorialBack, true);
         SettingsStore::SetInt("TutorialStep", 4);
     }

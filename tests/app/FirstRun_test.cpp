@@ -51,7 +51,8 @@ const FirstRun& firstRun() {
         const auto data = dir.path() / "data";
         std::filesystem::create_directories(data);
         const auto events = dir.path() / "events.jsonl";
-        const std::string cmd = "cd '" + dir.path().string() + "' && SDL_AUDIODRIVER=dummy '" + TV_TEST_BINARY +
+        const std::string cmd = "cd '" + dir.path().string() + "' && SDL_AUDIODRIVER=dummy '" +
+                                TV_TEST_BINARY +
                                 "' --headless --offline --seed 7 --scene LoadingScene --data-dir '" +
                                 data.string() + "' --events '" + events.string() + "' --script '" +
                                 TV_TEST_FIXTURES + "/first-run.script' > out.txt 2>&1";
@@ -114,18 +115,12 @@ TEST(FirstRun, TheStoreHoldsWhatAFirstRunLeaves) {
         const char* key;
         nlohmann::json value;
     } written[] = {
-        {"PlayerName", "Vale"},
-        {"PlayerFlag", "Angola"},
-        {"PlayerRank", 1},
-        {"LastLevel", 2},
-        {"ActiveLevel", 2},
-        {"TutorialStep", 7},
-        {"Soldier_Type2", 1},
-        {"Slot1", "Soldier_Type2"},
-        {"VSMode", 0},
-        {"MissionNo", 1},
-        {"SoundOff", 0},
-        {"LastScene", "MissionsScene"},
+        {"PlayerName", "Vale"}, {"PlayerFlag", "Angola"},
+        {"PlayerRank", 1},      {"LastLevel", 2},
+        {"ActiveLevel", 2},     {"TutorialStep", 7},
+        {"Soldier_Type2", 1},   {"Slot1", "Soldier_Type2"},
+        {"VSMode", 0},          {"MissionNo", 1},
+        {"SoundOff", 0},        {"LastScene", "MissionsScene"},
         {"NotifShowed", 1},  // the reminder is scheduled once
     };
     for (const auto& w : written) {
@@ -135,9 +130,10 @@ TEST(FirstRun, TheStoreHoldsWhatAFirstRunLeaves) {
     }
     EXPECT_FALSE(k.value("VersionNo", std::string()).empty());
     // Never written by a first run (or written as nothing): they read as 0 or "".
-    for (const char* absent : {"NewItem", "FinishNewItem", "Soldier_Type1", "Slot2", "VSEnemy", "EnemySlot1",
-                               "EnemyFlagNo", "VSMapNo", "IsLast", "MapNo", "GroundNo", "CameraOff", "Rated",
-                               "RewardType", "DoubleButtonType", "useRewardedGetItem", "useMobileNotification"}) {
+    for (const char* absent :
+         {"NewItem", "FinishNewItem", "Soldier_Type1", "Slot2", "VSEnemy", "EnemySlot1", "EnemyFlagNo",
+          "VSMapNo", "IsLast", "MapNo", "GroundNo", "CameraOff", "Rated", "RewardType", "DoubleButtonType",
+          "useRewardedGetItem", "useMobileNotification"}) {
         SCOPED_TRACE(absent);
         if (!k.contains(absent)) continue;
         EXPECT_TRUE(k[absent] == 0 || k[absent] == "") << k[absent];

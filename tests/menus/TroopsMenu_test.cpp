@@ -91,6 +91,7 @@ TEST_F(TroopsMenuTest, TakingTheRiflemanAtTutorialStepThreeAdvancesTheTutorial) 
     EXPECT_EQ(item("Soldier_Type2").status, Status::Open);
     EXPECT_EQ(SettingsStore::GetInt("TutorialStep"), 4);
     EXPECT_TRUE(shown("Canvas/ItemTutorialBack"));
+    EXPECT_FALSE(shown("Canvas/TextTutorial")) << "the hint of the step done moves on";
     EXPECT_FALSE(shown("Canvas/Board/Selected/ButtonGet"));
     EXPECT_EQ(played("levelup"), 1);
 }
