@@ -8,8 +8,8 @@
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screenshot.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "settings/StoredKeys.h"
 
@@ -30,6 +30,8 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr double kClickTimeout = 5;
 constexpr double kSceneTimeout = 10;
 constexpr double kDragSeconds = 0.5;
+// How often click-until presses: as quickly as a player taps a button again and again.
+constexpr double kPressEvery = 0.5;
 // Longer waits are surely a typo (and would never end in a test).
 constexpr double kMaxSeconds = 24 * 3600;
 
@@ -40,9 +42,11 @@ struct Verb {
 };
 constexpr Verb kVerbs[] = {
     {"click", 1, 1, "click <control>"},
+    {"click-until", 2, 3, "click-until <control> <object> [timeout]"},
     {"tap", 2, 2, "tap <x> <y>"},
     {"drag", 4, 5, "drag <x1> <y1> <x2> <y2> [seconds]"},
     {"key", 1, 1, "key <name>"},
+    {"type", 1, 1, "type <text>"},
     {"wait", 1, 1, "wait <seconds>"},
     {"wait-scene", 1, 2, "wait-scene <Scene> [timeout]"},
     {"wait-shown", 1, 2, "wait-shown <object> [timeout]"},
@@ -143,9 +147,11 @@ std::optional<std::vector<ScriptCommand>> ScriptDriver::parse(const std::string&
             return std::nullopt;
         };
         if (!verb) return bad(fmt::format("unknown command '{}'", head[0]));
-        // expect-key and expect-text keep spaces in their value.
+        // expect-key and expect-text keep spaces in their value; a control's name and typed text may hold
+        // spaces too (a drop-down's "Item 2: Germany").
         const bool textual = head[0] == "expect-key" || head[0] == "expect-text";
-        auto all = words(line, textual ? 2 : 99);
+        const bool whole = head[0] == "click" || head[0] == "type";
+        auto all = words(line, textual ? 2 : whole ? 1 : 99);
         ScriptCommand c{lineNo, all[0], {all.begin() + 1, all.end()}};
         if (c.args.size() < verb->minArgs || c.args.size() > verb->maxArgs)
             return bad(fmt::format("expected {}", verb->usage));
@@ -158,6 +164,12 @@ std::optional<std::vector<ScriptCommand>> ScriptDriver::parse(const std::string&
                 if ((c.verb.starts_with("wait") || i == 4) && *v > kMaxSeconds)
                     return bad(fmt::format("{} s is longer than a day", c.args[i]));
             }
+        }
+        if (c.verb == "click-until" && c.args.size() == 3) {
+            const auto v = number(c.args[2]);
+            if (!v || *v < 0)
+                return bad(fmt::format("'{}' is not a number (expected {})", c.args[2], verb->usage));
+            if (*v > kMaxSeconds) return bad(fmt::format("{} s is longer than a day", c.args[2]));
         }
         if (c.verb == "key" && !keyNamed(c.args[0])) return bad(fmt::format("unknown key '{}'", c.args[0]));
         if (c.verb == "expect-key") {
@@ -214,6 +226,7 @@ void ScriptDriver::next() {
     ++at_;
     started_ = -1;
     phase_ = 0;
+    lastPress_ = -1e9;
 }
 
 void ScriptDriver::beforeUpdate(World& world) {
@@ -226,7 +239,8 @@ void ScriptDriver::beforeUpdate(World& world) {
         if (!step(world, c) || finished_) return;
         log::info("script", "{}:{}: {} done", file_, c.line, c.verb);
         next();
-        if (c.verb == "click" || c.verb == "tap" || c.verb == "key" || c.verb == "drag") return;
+        if (c.verb == "click" || c.verb == "tap" || c.verb == "key" || c.verb == "drag" || c.verb == "type")
+            return;
     }
     if (at_ >= commands_.size() && !finished_) {
         finished_ = true;
@@ -238,6 +252,7 @@ void ScriptDriver::beforeUpdate(World& world) {
 bool ScriptDriver::step(World& world, const ScriptCommand& c) {
     const double elapsed = now() - started_;
     if (c.verb == "click") return click(world, c);
+    if (c.verb == "click-until") return clickUntil(world, c);
     if (c.verb == "tap") {
         const Vec2 p{float(*number(c.args[0])), float(*number(c.args[1]))};
         if (phase_ == 0) {
@@ -250,6 +265,10 @@ bool ScriptDriver::step(World& world, const ScriptCommand& c) {
         return true;
     }
     if (c.verb == "drag") return drag(c);
+    if (c.verb == "type") {
+        Input::injectText(c.args[0]);
+        return true;
+    }
     if (c.verb == "key") {
         const Key k = *keyNamed(c.args[0]);
         if (phase_ == 0) {
@@ -314,7 +333,8 @@ bool ScriptDriver::click(World& world, const ScriptCommand& c) {
         return true;
     }
     GameObject* go = world.Find(c.args[0]);
-    const Button* button = go ? go->GetComponent<Button>() : nullptr;
+    // Any control a player presses: a button, a toggle (a drop-down's option), a drop-down, a text field.
+    const Selectable* button = go ? go->GetComponent<Selectable>() : nullptr;
     const bool ready =
         button && go->activeInHierarchy() && button->isActiveAndEnabled() && button->IsInteractable();
     const auto at = ready ? middleOf(*go) : std::nullopt;
@@ -329,11 +349,40 @@ bool ScriptDriver::click(World& world, const ScriptCommand& c) {
     phase_ = at ? 2 : 0;
     if (now() - started_ > kClickTimeout) {
         const char* why = !go       ? "not found (or not shown)"
-                          : !button ? "is not a button"
+                          : !button ? "is not a control"
                                     : "is not interactable";
         fail(c, fmt::format("control '{}' {} in scene '{}' after {} s", c.args[0], why,
                             world.activeSceneName(), kClickTimeout));
     }
+    return false;
+}
+
+bool ScriptDriver::clickUntil(World& world, const ScriptCommand& c) {
+    if (phase_ == 1) {
+        Input::injectPointer(PointerAction::Up, point_);
+        phase_ = 0;
+        return false;
+    }
+    if (GameObject* until = world.Find(c.args[1]); until && until->activeInHierarchy()) return true;
+    const double timeout = c.args.size() > 2 ? *number(c.args[2]) : kSceneTimeout;
+    if (now() - started_ > timeout) {
+        fail(c, fmt::format("'{}' not shown within {} s in scene '{}'", c.args[1], timeout,
+                            world.activeSceneName()));
+        return false;
+    }
+    if (now() - lastPress_ < kPressEvery) return false;
+    // A control that cannot be pressed now (waiting for power, say) is simply tried again.
+    GameObject* go = world.Find(c.args[0]);
+    const Selectable* control = go ? go->GetComponent<Selectable>() : nullptr;
+    if (!control || !go->activeInHierarchy() || !control->isActiveAndEnabled() || !control->IsInteractable())
+        return false;
+    const auto at = middleOf(*go);
+    if (!at) return false;
+    point_ = *at;
+    lastPress_ = now();
+    Input::injectPointer(PointerAction::Move, point_);
+    Input::injectPointer(PointerAction::Down, point_);
+    phase_ = 1;
     return false;
 }
 

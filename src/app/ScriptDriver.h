@@ -2,9 +2,13 @@
 // Plays a run through the interface from a small script (--script FILE), one command a line:
 //
 //   click <control>                press and release the middle of a shown, interactable control
+//   click-until <control> <object> [timeout]
+//                                  press the control whenever it can be pressed (every 0.5 s at most)
+//                                  until the object is shown (10 s unless told)
 //   tap <x> <y>                    press and release at a screen point (pixels from the bottom left)
 //   drag <x1> <y1> <x2> <y2> [s]   hold at one point, move to the other over s seconds (0.5), release
 //   key <name>                     press and release a key (escape, return, space, left, a, 1, f11...)
+//   type <text>                    the text a keyboard enters into the focused text field
 //   wait <seconds>                 let the game run
 //   wait-scene <Scene> [timeout]   until that scene is active (10 s unless told)
 //   wait-shown <object> [timeout]  until that object is shown (10 s unless told)
@@ -60,6 +64,7 @@ private:
     void next();
     bool step(World& world, const ScriptCommand& c);
     bool click(World& world, const ScriptCommand& c);
+    bool clickUntil(World& world, const ScriptCommand& c);
     bool drag(const ScriptCommand& c);
     bool screenshot(World& world, const ScriptCommand& c);
 
@@ -78,6 +83,7 @@ private:
     // The running command's own state.
     double started_ = -1;
     int phase_ = 0;
+    double lastPress_ = -1e9;
     Vec2 point_{0, 0};
 };
 

@@ -50,6 +50,8 @@ TV_REFLECT(LoginSceneScript) {
     r.op("HideResetPanel", &LoginSceneScript::HideResetPanel);
     r.op("ResetGame", &LoginSceneScript::ResetGame);
     r.op("Back", &LoginSceneScript::Back);
+    // The first-start chooser renames the player and sets the country under the main screen's feet.
+    r.op("GetSettings", &LoginSceneScript::GetSettings);
 }
 
 namespace {

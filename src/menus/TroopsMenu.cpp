@@ -193,17 +193,25 @@ void TroopsMenu::GetItem() {
     menus::show(buttonGet, false);
     menus::show(buttonGetRewarded, false);
     if (item->itemName == "Soldier_Type2" && SettingsStore::GetInt("TutorialStep") == 3) {
+        // The hint that asked for the troop gives way to the one that leads back.
+        menus::show(TextTutorial, false);
         menus::show(itemTutorialBack, true);
         SettingsStore::SetInt("TutorialStep", 4);
     }
     GameSettings::PlaySound("levelup");
 }
 
-// The reward is granted at once, as the hook does when no advert can be shown.
+// The reward hook grants the claim (RewardManager sends GetItem back) and clears "RewardType".
 void TroopsMenu::GetItemRewarded() {
+    if (!selectedItem()) return;
     SettingsStore::SetInt("RewardType", 1);
-    GetItem();
-    SettingsStore::SetInt("RewardType", 0);
+    if (!world().FindWithTag("AdsManager")) {
+        // No handler in this run: the claim is granted here rather than lost.
+        GetItem();
+        SettingsStore::SetInt("RewardType", 0);
+        return;
+    }
+    GameSettings::ShowRewardedAds();
 }
 
 void TroopsMenu::RateItem() {

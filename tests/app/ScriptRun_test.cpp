@@ -157,6 +157,11 @@ TEST(ScriptedRun, EveryFailureNamesItsLineAndEndsTheRun) {
          "'MissionsScene')"},
         {"expect-text Canvas/TopBar/TextMission MISSION 9\n", 1,
          "run.script:1: expect-text: 'Canvas/TopBar/TextMission' reads 'MISSION 1', expected 'MISSION 9'"},
+        {"click-until ButtonPlay\n", 2, "run.script:1: expected click-until <control> <object> [timeout]"},
+        {"click-until ButtonPlay Canvas/PanelGameOver soon\n", 2, "run.script:1: 'soon' is not a number"},
+        // Pressed again and again until the time runs out.
+        {"click-until LevelButton1 NoSuchPanel 0.5\n", 1,
+         "run.script:1: click-until: 'NoSuchPanel' not shown within 0.5 s in scene 'MissionsScene'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

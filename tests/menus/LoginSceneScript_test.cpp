@@ -54,6 +54,10 @@ TEST_F(LoginTest, AFirstStartAsksForTheCountryAndNamesThePlayerPlayer) {
     click(kChooser + "ButtonChooseDone");
     EXPECT_FALSE(shown("Canvas/PanelChooseCountry"));
     EXPECT_EQ(SettingsStore::GetString("PlayerFlag"), "Turkey");
+    // The main screen and the profile's name field show the new name and country at once.
+    EXPECT_EQ(textAt("Canvas/ButtonProfile/TextProfileName"), "Player");
+    EXPECT_EQ(textAt("Canvas/ButtonProfile/TextPlayerCountry"), "Turkey");
+    EXPECT_EQ(textAt("Canvas/PanelProfile/Window/ImgEditName/InputFieldName/Text"), "Player");
 
     load("LoginScene");
     EXPECT_FALSE(shown("Canvas/PanelChooseCountry")) << "asked once";

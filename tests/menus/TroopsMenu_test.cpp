@@ -5,6 +5,7 @@
 
 #include "MenuSceneFixture.h"
 #include "platform/core/Log.h"
+#include "platform/device/Device.h"
 
 namespace tv {
 namespace {
@@ -90,6 +91,7 @@ TEST_F(TroopsMenuTest, TakingTheRiflemanAtTutorialStepThreeAdvancesTheTutorial) 
     EXPECT_EQ(item("Soldier_Type2").status, Status::Open);
     EXPECT_EQ(SettingsStore::GetInt("TutorialStep"), 4);
     EXPECT_TRUE(shown("Canvas/ItemTutorialBack"));
+    EXPECT_FALSE(shown("Canvas/TextTutorial")) << "the hint of the step done moves on";
     EXPECT_FALSE(shown("Canvas/Board/Selected/ButtonGet"));
     EXPECT_EQ(played("levelup"), 1);
 }
@@ -125,6 +127,8 @@ TEST_F(TroopsMenuTest, NextAndPreviousWrapAroundTheNineGroups) {
 }
 
 TEST_F(TroopsMenuTest, TheDroneIsTakenByRatingNeverWithTheGetButtons) {
+    Device::setHeadless(true);
+    Device::clearRecorded();
     SettingsStore::SetInt("LastLevel", 201);
     TroopsMenu& menu = open();
     menu.groupNo = 9;
@@ -136,6 +140,11 @@ TEST_F(TroopsMenuTest, TheDroneIsTakenByRatingNeverWithTheGetButtons) {
     click("Canvas/Board/Selected/ButtonRate");
     EXPECT_EQ(SettingsStore::GetInt("Drone_Type1"), 1);
     EXPECT_FALSE(shown("Canvas/Board/Selected/ButtonRate"));
+    // The rating itself goes through the services' share-and-rate actions.
+    EXPECT_EQ(SettingsStore::GetInt("Rated"), 1);
+    ASSERT_EQ(Device::recorded().size(), 1u);
+    EXPECT_EQ(Device::recorded()[0].what, "open");
+    Device::clearRecorded();
     menu.SelectButton(9, 1);
     EXPECT_FALSE(shown("Canvas/Board/Selected/ButtonRate")) << "an owned drone is not offered again";
     menu.SelectButton(1, 1);
@@ -154,6 +163,30 @@ TEST_F(TroopsMenuTest, WithRewardsOnEveryTroopButTheFirstIsTakenThroughTheReward
     click("Canvas/Board/Selected/ButtonGetRewarded");
     EXPECT_EQ(SettingsStore::GetInt("Soldier_Type2"), 1);
     EXPECT_EQ(SettingsStore::GetInt("RewardType"), 0) << "the claim is settled";
+}
+
+// The rewarded claim is the reward hook's to grant; without a handler in the scene it is granted at once.
+TEST_F(TroopsMenuTest, TheRewardedClaimIsGrantedByTheRewardHook) {
+    SettingsStore::SetInt("LastLevel", 201);
+    SettingsStore::SetInt("useRewardedGetItem", 1);
+    for (const bool withHandler : {true, false}) {
+        SCOPED_TRACE(withHandler ? "with the reward manager" : "without one");
+        SettingsStore::SetInt("Soldier_Type2", 0);
+        TroopsMenu& menu = open();
+        if (!withHandler) {
+            GameObject* manager = world.FindWithTag("AdsManager");
+            ASSERT_NE(manager, nullptr) << "the scene brings its reward manager";
+            manager->SetActive(false);
+            world.Destroy(manager);
+            world.step(1.0f / 60);
+        }
+        log::Capture logs;
+        menu.GoNext();
+        click("Canvas/Board/Selected/ButtonGetRewarded");
+        EXPECT_EQ(SettingsStore::GetInt("Soldier_Type2"), 1);
+        EXPECT_EQ(SettingsStore::GetInt("RewardType"), 0);
+        EXPECT_EQ(logs.contains("Rewarded odul alindi"), withHandler);
+    }
 }
 
 // The arrows walk the panels; a tap on a troop of the panel walked to selects that troop, not the

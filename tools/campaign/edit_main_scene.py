@@ -67,7 +67,12 @@ def main():
               "btnDoubleExp": ref(base + "ButtonDoubleExp"), "expBarObject": ref(base + "LevelBar/ExpBar")}
     bar["components"] = [c for c in bar["components"] if c["type"] != "ExpBarScript"] + [expbar]
 
-    comp(child(panel, "ButtonDoubleExp"), "Button")["onClick"] = [{"target": ref("GameManager"), "op": "ShowRewarded"}]
+    double = child(panel, "ButtonDoubleExp")
+    comp(double, "Button")["onClick"] = [{"target": ref("GameManager"), "op": "ShowRewarded"}]
+    # its colours follow the remote setting "DoubleButtonType"
+    design = {"type": "DesignTest", "btnText": ref(base + "ButtonDoubleExp/TextInfo"),
+              "btnImage": ref(base + "ButtonDoubleExp")}
+    double["components"] = [c for c in double["components"] if c["type"] != "DesignTest"] + [design]
     # Continue appears once the claim is taken; it keeps the experience and leads to the missions.
     nxt = child(panel, "ButtonNext")
     nxt["active"] = False

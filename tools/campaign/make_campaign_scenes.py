@@ -142,7 +142,9 @@ def lines():
 def missions_scene():
     manager = node("MissionsManager", [{"type": "MissionsScript", "imageFade": {"ref": "Canvas/ImageFade"},
                                         "textMission": {"ref": "Canvas/TopBar/TextMission"},
-                                        "itemTutorial": {"ref": "Canvas/ItemTutorial"}}])
+                                        "itemTutorial": {"ref": "Canvas/ItemTutorial"}},
+                                       # the troops and slots menus go back to the menu they came from
+                                       {"type": "SaveSceneName"}])
     maps = [node(f"Map{n}", [stretch(), image("Images/Campaign/freemode" if n == 21 else
                                               f"Images/Missions/SelectedMissions/mission{n}", color="#FFFFFF40")],
                  active=False) for n in range(1, 22)]
