@@ -26,6 +26,14 @@ void ChooseCountry::OnEnable() {
     if (imageCounty) imageCounty->sprite = Sprites::load("Prefabs/flags_style1_small/" + flag);
     if (dropdownCounty && dropdownCounty->options.empty())
         dropdownCounty->AddOptions(GameSettings::GetCountryList());
+    // A new player has no flag yet, but the list already shows a country (the one OK takes): show
+    // its flag beside it rather than an empty box.
+    if (flag == "EmptyFlag" && imageCounty && dropdownCounty) {
+        const int v = dropdownCounty->value();
+        if (v >= 0 && size_t(v) < dropdownCounty->options.size())
+            imageCounty->sprite =
+                Sprites::load("Prefabs/flags_style1_small/" + dropdownCounty->options[size_t(v)].text);
+    }
     if (SettingsStore::GetInt("TutorialStep") == 0) {
         SettingsStore::SetInt("TutorialStep", 1);
         menus::show(tutorialObject1, true);

@@ -5,6 +5,7 @@
 
 #include "MenuSceneFixture.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 
 namespace tv {
@@ -41,6 +42,10 @@ TEST_F(LoginTest, AFirstStartAsksForTheCountryAndNamesThePlayerPlayer) {
 
     Dropdown* d = at(kChooser + "DropdownChoose").GetComponent<Dropdown>();
     ASSERT_GT(d->options.size(), 100u);
+    // No flag yet, but the list shows its first country: the picture beside it is that country's.
+    const Image* picture = at(kChooser + "ImageCountry").GetComponent<Image>();
+    ASSERT_TRUE(picture && picture->sprite);
+    EXPECT_EQ(picture->sprite->name, d->options[size_t(d->value())].text);
     int turkey = -1;
     for (size_t i = 0; i < d->options.size(); ++i) {
         if (d->options[i].text == "Turkey") turkey = int(i);
