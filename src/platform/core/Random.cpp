@@ -8,15 +8,12 @@ namespace tv {
 namespace {
 
 struct State {
-    uint32_t s[4];
-    uint64_t seed;
+    RandomStream stream;
+    uint64_t seed = 0;
 };
 
 State& state() {
-    static State st = [] {
-        State x{};
-        return x;
-    }();
+    static State st;
     return st;
 }
 
@@ -37,15 +34,50 @@ struct Seeder {
 
 }  // namespace
 
-void Random::seed(uint64_t s) {
-    State& st = state();
-    st.seed = s;
+void RandomStream::seed(uint64_t s) {
     uint64_t x = s;
-    uint64_t a = splitmix(x), b = splitmix(x);
-    st.s[0] = uint32_t(a);
-    st.s[1] = uint32_t(a >> 32);
-    st.s[2] = uint32_t(b);
-    st.s[3] = uint32_t(b >> 32);
+    const uint64_t a = splitmix(x), b = splitmix(x);
+    s_[0] = uint32_t(a);
+    s_[1] = uint32_t(a >> 32);
+    s_[2] = uint32_t(b);
+    s_[3] = uint32_t(b >> 32);
+}
+
+uint32_t RandomStream::next() {
+    const uint32_t result = rotl(s_[1] * 5, 7) * 9;
+    const uint32_t t = s_[1] << 9;
+    s_[2] ^= s_[0];
+    s_[3] ^= s_[1];
+    s_[1] ^= s_[2];
+    s_[0] ^= s_[3];
+    s_[2] ^= t;
+    s_[3] = rotl(s_[3], 11);
+    return result;
+}
+
+int RandomStream::Range(int minInclusive, int maxInclusive) {
+    if (minInclusive > maxInclusive) std::swap(minInclusive, maxInclusive);
+    const uint64_t span = uint64_t(int64_t(maxInclusive) - int64_t(minInclusive)) + 1;
+    // Rejection keeps every value equally likely.
+    const uint64_t limit = (uint64_t(1) << 32) - ((uint64_t(1) << 32) % span);
+    uint64_t r;
+    do {
+        r = next();
+    } while (span <= (uint64_t(1) << 32) && r >= limit);
+    return int(int64_t(minInclusive) + int64_t(r % span));
+}
+
+float RandomStream::value() {
+    return float(next() >> 8) / float((1u << 24) - 1);
+}
+
+float RandomStream::Range(float a, float b) {
+    return a + (b - a) * value();
+}
+
+void Random::seed(uint64_t s) {
+    state().seed = s;
+    state().stream.seed(s);
 }
 
 uint64_t Random::entropySeed() {
@@ -61,36 +93,19 @@ uint64_t Random::currentSeed() {
 }
 
 uint32_t Random::next() {
-    uint32_t* s = state().s;
-    const uint32_t result = rotl(s[1] * 5, 7) * 9;
-    const uint32_t t = s[1] << 9;
-    s[2] ^= s[0];
-    s[3] ^= s[1];
-    s[1] ^= s[2];
-    s[0] ^= s[3];
-    s[2] ^= t;
-    s[3] = rotl(s[3], 11);
-    return result;
+    return state().stream.next();
 }
 
 int Random::Range(int minInclusive, int maxInclusive) {
-    if (minInclusive > maxInclusive) std::swap(minInclusive, maxInclusive);
-    const uint64_t span = uint64_t(int64_t(maxInclusive) - int64_t(minInclusive)) + 1;
-    // Rejection keeps every value equally likely.
-    const uint64_t limit = (uint64_t(1) << 32) - ((uint64_t(1) << 32) % span);
-    uint64_t r;
-    do {
-        r = next();
-    } while (span <= (uint64_t(1) << 32) && r >= limit);
-    return int(int64_t(minInclusive) + int64_t(r % span));
+    return state().stream.Range(minInclusive, maxInclusive);
 }
 
 float Random::value() {
-    return float(next() >> 8) / float((1u << 24) - 1);
+    return state().stream.value();
 }
 
 float Random::Range(float a, float b) {
-    return a + (b - a) * value();
+    return state().stream.Range(a, b);
 }
 
 }  // namespace tv

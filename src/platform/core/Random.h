@@ -6,6 +6,22 @@
 
 namespace tv {
 
+// One xoshiro128** stream on a state of its own. `Random` is the engine's; a system whose draws
+// must not shift the battle's (the scenery) keeps another.
+class RandomStream {
+public:
+    void seed(uint64_t s);
+    uint32_t next();
+    // Uniform integer with both bounds included; the bounds may come in either order.
+    int Range(int minInclusive, int maxInclusive);
+    // Uniform real between the bounds.
+    float Range(float a, float b);
+    float value();  // in [0, 1]
+
+private:
+    uint32_t s_[4] = {1, 2, 3, 4};
+};
+
 class Random {
 public:
     static void seed(uint64_t s);
