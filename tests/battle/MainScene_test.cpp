@@ -20,6 +20,7 @@
 #include "power/FillButtonScript.h"
 #include "power/PowerScript.h"
 #include "production/CreateManagerScript.h"
+#include "support/ShippedScenes.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -33,23 +34,9 @@ class MainSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SettingsStore::openInMemory();
-        Input::reset();
-        Audio::openHeadless();
-        Screen::setSize(1920, 1080);
-        const auto project = Assets::resolve("ProjectSettings", {".json"});
-        ASSERT_TRUE(project);
-        ProjectSettings::load(Assets::readJson(*project), project->string());
-        world.addSystem<InputSystem>();
-        UISystem::install(world);
-        world.setSceneLoader(&scenes);
+        ASSERT_TRUE(test::openShippedScenes(world, scenes));
     }
-    void TearDown() override {
-        // The scene's nested prefabs stay cached as assets; none may outlive the test's world.
-        Assets::reload();
-        ProjectSettings::reset();
-        Input::reset();
-        SettingsStore::openInMemory();
-    }
+    void TearDown() override { test::closeShippedScenes(); }
 
     GameManager& load() {
         EXPECT_TRUE(world.loadSceneNow("MainScene"));

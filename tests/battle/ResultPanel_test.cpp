@@ -17,6 +17,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
+#include "support/ShippedScenes.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -47,23 +48,10 @@ class ResultPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SettingsStore::openInMemory();
-        Input::reset();
-        Audio::openHeadless();
-        Screen::setSize(1920, 1080);
-        const auto project = Assets::resolve("ProjectSettings", {".json"});
-        ASSERT_TRUE(project);
-        ProjectSettings::load(Assets::readJson(*project), project->string());
-        world.addSystem<InputSystem>();
-        UISystem::install(world);
-        world.setSceneLoader(&scenes);
+        ASSERT_TRUE(test::openShippedScenes(world, scenes));
         GameSettings::GetPlayerSettings();
     }
-    void TearDown() override {
-        Assets::reload();
-        ProjectSettings::reset();
-        Input::reset();
-        SettingsStore::openInMemory();
-    }
+    void TearDown() override { test::closeShippedScenes(); }
 
     // The battle, ended by the developer's rehearsal (1400 experience for the player's kills).
     GameManager& ended(const char* how = "victory") {

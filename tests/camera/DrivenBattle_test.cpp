@@ -20,6 +20,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
+#include "support/ShippedScenes.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -36,22 +37,9 @@ protected:
         SettingsStore::openInMemory();
         SettingsStore::SetString("Slot1", "Soldier_Type1");
         SettingsStore::SetInt("ActiveLevel", 1);
-        Input::reset();
-        Audio::openHeadless();
-        Screen::setSize(1920, 1080);
-        const auto project = Assets::resolve("ProjectSettings", {".json"});
-        ASSERT_TRUE(project);
-        ProjectSettings::load(Assets::readJson(*project), project->string());
-        world.addSystem<InputSystem>();
-        UISystem::install(world);
-        world.setSceneLoader(&scenes);
+        ASSERT_TRUE(test::openShippedScenes(world, scenes));
     }
-    void TearDown() override {
-        Assets::reload();
-        ProjectSettings::reset();
-        Input::reset();
-        SettingsStore::openInMemory();
-    }
+    void TearDown() override { test::closeShippedScenes(); }
 
     // Inactive objects too: the path is looked up below its root.
     GameObject& at(const std::string& path) {

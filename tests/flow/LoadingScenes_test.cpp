@@ -16,6 +16,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
 #include "services/RemoteConfigManager.h"
+#include "support/ShippedScenes.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -31,23 +32,12 @@ protected:
     void SetUp() override {
         SettingsStore::openInMemory();
         SettingsStore::SetString("VersionNo", "0.1.0");
-        Input::reset();
-        Audio::openHeadless();
-        Screen::setSize(1920, 1080);
-        const auto project = Assets::resolve("ProjectSettings", {".json"});
-        ASSERT_TRUE(project);
-        ProjectSettings::load(Assets::readJson(*project), project->string());
-        world.addSystem<InputSystem>();
-        UISystem::install(world);
+        ASSERT_TRUE(test::openShippedScenes(world, scenes));
         world.addSystem<NetSystem>();
-        world.setSceneLoader(&scenes);
     }
     void TearDown() override {
         Http::cancelAll();
-        Assets::reload();
-        ProjectSettings::reset();
-        Input::reset();
-        SettingsStore::openInMemory();
+        test::closeShippedScenes();
     }
     bool runUntil(const std::string& scene, double limit) {
         while (world.clock().time < limit) {

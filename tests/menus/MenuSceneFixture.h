@@ -17,6 +17,8 @@
 #include "platform/ui/UISystem.h"
 #include "settings/GameSettings.h"
 
+#include "support/ShippedScenes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,23 +45,10 @@ class MenuSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SettingsStore::openInMemory();
-        Input::reset();
-        Audio::openHeadless();
-        Screen::setSize(1920, 1080);
-        const auto project = Assets::resolve("ProjectSettings", {".json"});
-        ASSERT_TRUE(project);
-        ProjectSettings::load(Assets::readJson(*project), project->string());
-        world.addSystem<InputSystem>();
-        UISystem::install(world);
+        ASSERT_TRUE(test::openShippedScenes(world, scenes));
         world.addSystem<AudioSystem>();
-        world.setSceneLoader(&scenes);
     }
-    void TearDown() override {
-        Assets::reload();
-        ProjectSettings::reset();
-        Input::reset();
-        SettingsStore::openInMemory();
-    }
+    void TearDown() override { test::closeShippedScenes(); }
 
     // A first start's profile, as the game writes it before the first scene.
     void firstRun() { GameSettings::GetPlayerSettings(); }
