@@ -93,7 +93,7 @@ def common_roots(manager):
 
 
 def canvas(children):
-    return node("Canvas", [{"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5},
+    return node("Canvas", [{"type": "Canvas", "referenceResolution": [1920, 1080], "screenMatchMode": "Expand"},
                            stretch()], children)
 
 

@@ -177,7 +177,7 @@ def scene(objects_before, canvas_children, keys_back, comment):
     ] + objects_before + [
         {"name": "MenuKeys", "components": [{"type": "MenuKeys", "onBack": keys_back}, {"type": "MenuRehearsal"}]},
         {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
-        node("Canvas", [{"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 1},
+        node("Canvas", [{"type": "Canvas", "referenceResolution": [1920, 1080], "screenMatchMode": "Expand"},
                         rect(stretch=(0, 0))],
              [node("Background", [rect((0, 0), (2520, 1080)), image("Images/Menus/menu_background")])] +
              canvas_children),
