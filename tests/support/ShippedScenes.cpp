@@ -3,9 +3,9 @@
 #include "platform/assets/Assets.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/ProjectSettings.h"
-#include "platform/render/Camera.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/UISystem.h"
 
