@@ -92,6 +92,22 @@ class Classifier(unittest.TestCase):
         self.assertEqual((c["result"], c["battle_time"], c["kills"]), ("victory", 61.2, {"left": 10, "right": 4}))
         self.assertIsNone(sim.classify(exited(0), False, "", SPAWN % "1.0", 300)["result"])
 
+    def test_a_battle_without_end_says_why(self):
+        death = '{"t":%s,"event":"death","name":"soldier_type1(Clone)","side":"right","x":40.0,"y":-1.0}'
+        fight = SPAWN % "6.0" + "\n" + death % "280.0"
+        quiet = SPAWN % "6.0" + "\n" + death % "100.0" + "\n" + SPAWN.replace("0.06", "299.5") % "7.0"
+        cases = [
+            ("infantry still fighting", ["Soldier_Type1"], fight, "still fighting: 1 deaths"),
+            ("a fight long over", ["Tank_Type2"], quiet, "stalled"),
+            ("strikes and aircraft only", ["Aircraft_Type1", "Cannon_Type3"], fight, "no ground troop"),
+            ("the transport helicopter lands troops", ["Helicopter_Type5"], quiet, "stalled"),
+        ]
+        for name, army, log, why in cases:
+            with self.subTest(name):
+                [p] = sim.classify(exited(0), False, "", log, 300, army)["problems"]
+                self.assertEqual(p["kind"], "no_end")
+                self.assertIn(why, p["detail"])
+
     def test_levels(self):
         self.assertEqual(sim.parse_levels("1-3,7,10-11"), [1, 2, 3, 7, 10, 11])
         for bad in ["0-3", "3-1", "a", "1-", ""]:
