@@ -104,7 +104,13 @@ void GameManager::GameOver(bool isLeft) {
         }
     }
 
-    setText(at("TextDetails/TextCountryLeft"), CountryCaption(LeftFlag));
+    // A player who chose no country is named by the name the menus show beside the flag.
+    std::string leftCaption = CountryCaption(LeftFlag);
+    if (leftCaption.empty() || leftCaption == "EMPTYFLAG") {
+        leftCaption = ToUpperText(SettingsStore::GetString("PlayerName"));
+        if (leftCaption.empty()) leftCaption = "YOU";
+    }
+    setText(at("TextDetails/TextCountryLeft"), leftCaption);
     std::string rightCaption = CountryCaption(RightFlag);
     if (rightCaption == "EMPTYFLAG") rightCaption = "ENEMY";
     setText(at("TextDetails/TextCountryRight"), rightCaption);
