@@ -34,6 +34,55 @@ TEST_F(MenuLayoutTest, EveryButtonIsOnScreenFromFourByThreeToTwentyOneByNine) {
     }
 }
 
+// The title plates and the tutorial's hints leave the controls around them free, at every shape.
+TEST_F(MenuLayoutTest, NoTitleOrHintCoversAControlOrAnotherTitle) {
+    const auto overlap = [](const Rect& a, const Rect& b) {
+        return a.xMin() < b.xMax() - 1 && b.xMin() < a.xMax() - 1 && a.yMin() < b.yMax() - 1 &&
+               b.yMin() < a.yMax() - 1;
+    };
+    struct Case {
+        const char* scene;
+        int tutorialStep;
+        const char* cover;  // a plate or a hint
+        std::vector<const char*> around;
+    } cases[] = {
+        {"LoginScene",
+         7,
+         "Canvas/Logo",
+         {"Canvas/ButtonProfile", "Canvas/ButtonAbout", "Canvas/ButtonSettings",
+          "Canvas/Menu/ButtonMissions"}},
+        {"LoginScene", 1, "Canvas/Hints/TotorialTextEditName", {"Canvas/Logo", "Canvas/ButtonProfile"}},
+        {"LoginScene", 5, "Canvas/Hints/TotorialTextReady", {"Canvas/Logo", "Canvas/Menu/ButtonMissions"}},
+        {"TroopsScene",
+         3,
+         "Canvas/TextTutorial",
+         {"Canvas/Title", "Canvas/Board/Lights/Light1", "Canvas/Board/Lights/Light2",
+          "Canvas/Board/Lights/Light3", "Canvas/Board/Lights/Light4",
+          "Canvas/Board/Panels/ImageChooseItem1/ButtonItem",
+          "Canvas/Board/Panels/ImageChooseItem1/ButtonItem2",
+          "Canvas/Board/Panels/ImageChooseItem1/ButtonItem3", "Canvas/Board/Selected"}},
+    };
+    for (const Case& c : cases) {
+        for (auto [w, h] :
+             {std::pair{1024, 768}, std::pair{1280, 720}, std::pair{2560, 1080}, std::pair{1080, 1920}}) {
+            SCOPED_TRACE(std::string(c.scene) + " " + c.cover + " at " + std::to_string(w) + "x" +
+                         std::to_string(h));
+            SettingsStore::openInMemory();
+            firstRun();
+            SettingsStore::SetString("PlayerFlag", "Turkey");
+            SettingsStore::SetInt("TutorialStep", c.tutorialStep);
+            Screen::setSize(w, h);
+            load(c.scene);
+            world.step(1.0f / 60);
+            ASSERT_TRUE(shown(c.cover));
+            const Rect cover = rectOf(at(c.cover)).screenRect();
+            for (const char* other : c.around) {
+                EXPECT_FALSE(overlap(cover, rectOf(at(other)).screenRect())) << other;
+            }
+        }
+    }
+}
+
 TEST_F(MenuLayoutTest, ATapOfAFingerPressesAButtonAsTheMouseDoes) {
     firstRun();
     SettingsStore::SetString("PlayerFlag", "Turkey");

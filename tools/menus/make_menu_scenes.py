@@ -241,9 +241,10 @@ def login_scene():
         label("TextVersion", "V 1.0.0", (150, 40), (280, 40), (0, 0), size=26, color=MUTED,
               font="Fonts/Condensed", align="MiddleLeft"),
     ]
-    logo = node("Logo", [rect((0, -100), (900, 190), (0.5, 1)), image("Images/Menus/title_plate"),
+    # Below the row of the profile card and the corner buttons, which it would cover on a 16:9 screen.
+    logo = node("Logo", [rect((0, -250), (780, 160), (0.5, 1)), image("Images/Menus/title_plate"),
                          {"type": "CanvasGroup", "alpha": 0}, {"type": "ImageFader", "fadeDuration": 0.4}],
-                [node("Text", [rect(stretch=(0, 0)), text("TARVEK FRONT", 96, GOLD, "Fonts/Stencil")])])
+                [node("Text", [rect(stretch=(0, 0)), text("TARVEK FRONT", 84, GOLD, "Fonts/Stencil")])])
 
     edit_name = node("ImgEditName", [rect((0, -20), (760, 330)), image("Images/UI/panel", "#1F2A33", ray=True,
                                                                          sliced=True)], [
@@ -410,7 +411,8 @@ def troops_scene():
             item = f"{kind}_Type{b + 1}"
             mission = MISSIONS[kind][b]
             real = b < count
-            rank_text = "Locked" if mission is None else f"Mission {mission}"
+            # ItemButtonScript reads "Available" as mission 0: open from the start.
+            rank_text = "Locked" if mission is None else "Available" if mission == 0 else f"Mission {mission}"
             sq = icon_path(item) if real else "SquareImages/SqEmpty"
             buttons.append(node(name, [
                 rect((-520 + b * 260, 0), (230, 250)), image("Images/UI/panel_light", ray=True, sliced=True),
@@ -451,8 +453,9 @@ def troops_scene():
         ]),
     ])
     hints = [
-        hint("TextTutorial", "Take the rifleman: select it and press GET.", (-260, 390), (560, 100),
-             arrow=(0, -90, 0)),
+        # Under the cards, pointing up at the grenadier: above them lie the group lights and the title.
+        hint("TextTutorial", "Take the grenadier: select it and press GET.", (-100, 4), (700, 64),
+             arrow=(-160, 48, 180), font_size=30),
         hint("ItemTutorialBack", "Well done! Go back to the menu.", (460, -70), (460, 100), (0, 1),
              arrow=(-260, 0, -90)),
     ]
@@ -508,7 +511,7 @@ def slots_scene():
         label("Label", "YOUR TROOPS", (0, 290), (600, 50), font="Fonts/Stencil", size=34, color=GOLD),
         node("Entries", [rect((0, -20), (1400, 590))], entries)])
     hints = [
-        hint("TextTutorial", "Press + on the rifleman to put him into your army.", (0, -10), (640, 100),
+        hint("TextTutorial", "Press + on the grenadier to put him into your army.", (0, -10), (640, 100),
              arrow=(-200, -90, 0)),
         hint("ItemTutorialBack", "Your army is ready. Go back to the menu.", (500, -70), (520, 100), (0, 1),
              arrow=(-290, 0, -90)),
