@@ -293,17 +293,23 @@ def login_scene():
                [call("LoginScene", "ShowHideProfile")]),
         edit_name, edit_country,
     ])
-    settings = window("PanelSettings", (760, 560), "SETTINGS", [
-        label("SoundLabel", "SOUND", (-120, 90), (300, 60), font="Fonts/Stencil", size=40, align="MiddleLeft"),
-        node("ToggleSound", [rect((180, 90), (100, 100)), image("Images/UI/panel_light", ray=True, sliced=True),
-                             {"type": "Toggle", "isOn": True, "colors": SELECTED,
-                              "graphic": {"ref": L + "PanelSettings/Window/ToggleSound/Checkmark"},
-                              "onValueChanged": [call(L + "PanelSettings/Window/ToggleSound", "SoundOnOff")]},
-                             {"type": "ToogleSounds"}],
-             [node("Checkmark", [rect(stretch=(-24, -24)), image("Images/UI/check")])]),
-        button("ButtonReset", (0, -50), (420, 96), "RESET GAME", "Images/UI/button_red",
+    def switch(name, y, label_text, is_on, handler_type, op):
+        return [label(name.replace("Toggle", "") + "Label", label_text, (-120, y), (300, 60), font="Fonts/Stencil",
+                      size=40, align="MiddleLeft"),
+                node(name, [rect((180, y), (100, 100)), image("Images/UI/panel_light", ray=True, sliced=True),
+                            {"type": "Toggle", "isOn": is_on, "colors": SELECTED,
+                             "graphic": {"ref": L + f"PanelSettings/Window/{name}/Checkmark"},
+                             "onValueChanged": [call(L + f"PanelSettings/Window/{name}", op)]},
+                            {"type": handler_type}],
+                     [node("Checkmark", [rect(stretch=(-24, -24)), image("Images/UI/check")])])]
+
+    # Offline: no connection check at start and no remote switches, for a player with no network.
+    settings = window("PanelSettings", (760, 680), "SETTINGS",
+                      switch("ToggleSound", 150, "SOUND", True, "ToogleSounds", "SoundOnOff") +
+                      switch("ToggleOffline", 30, "OFFLINE", False, "OfflineToggle", "OfflineOnOff") + [
+        button("ButtonReset", (0, -110), (420, 96), "RESET GAME", "Images/UI/button_red",
                [call("LoginScene", "ShowResetPanel")]),
-        button("ButtonCloseSettings", (0, -180), (320, 96), "CLOSE", "Images/UI/button",
+        button("ButtonCloseSettings", (0, -240), (320, 96), "CLOSE", "Images/UI/button",
                [call("LoginScene", "ShowHideSettings")]),
     ])
     about = window("PanelAboutGame", (1100, 660), "ABOUT THE GAME", [
