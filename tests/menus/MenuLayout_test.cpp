@@ -34,6 +34,36 @@ TEST_F(MenuLayoutTest, EveryButtonIsOnScreenFromFourByThreeToTwentyOneByNine) {
     }
 }
 
+// Held upright, a phone shows the whole layout as wide as the screen allows, not the landscape
+// one shrunk into the middle; every button is on the screen and the sand reaches its bottom.
+TEST_F(MenuLayoutTest, InPortraitTheLayoutFillsTheWidth) {
+    for (const char* scene : {"LoginScene", "TroopsScene", "SlotsScene", "SandboxScene"}) {
+        for (auto [w, h] : {std::pair{1080, 1920}, std::pair{768, 1024}, std::pair{1080, 2400}}) {
+            SCOPED_TRACE(std::string(scene) + " at " + std::to_string(w) + "x" + std::to_string(h));
+            SettingsStore::openInMemory();
+            firstRun();
+            SettingsStore::SetString("PlayerFlag", "Turkey");
+            SettingsStore::SetInt("TutorialStep", 7);
+            Screen::setSize(w, h);
+            load(scene);
+            world.step(1.0f / 60);
+            const char* plate = std::string(scene) == "LoginScene" ? "Canvas/Logo" : "Canvas/Title";
+            EXPECT_GE(rectOf(at(plate)).screenRect().width, 0.5f * float(w));
+            for (Button* b : world.FindObjectsOfType<Button>()) {
+                const Rect& r = rectOf(b->gameObject()).screenRect();
+                EXPECT_GE(r.xMin(), -0.5f) << b->gameObject().name();
+                EXPECT_LE(r.xMax(), w + 0.5f) << b->gameObject().name();
+                EXPECT_GE(r.yMin(), -0.5f) << b->gameObject().name();
+                EXPECT_LE(r.yMax(), h + 0.5f) << b->gameObject().name();
+            }
+            const Rect ground = rectOf(at("Canvas/Ground")).screenRect();
+            const Rect backdrop = rectOf(at("Canvas/Background")).screenRect();
+            EXPECT_LE(ground.yMin(), 0.5f);
+            EXPECT_GE(ground.yMax(), backdrop.yMin()) << "no gap between the sand and the backdrop";
+        }
+    }
+}
+
 // The title plates and the tutorial's hints leave the controls around them free, at every shape.
 TEST_F(MenuLayoutTest, NoTitleOrHintCoversAControlOrAnotherTitle) {
     const auto overlap = [](const Rect& a, const Rect& b) {

@@ -18,6 +18,8 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 
 PANEL, PANEL_LIGHT, FRAME = "#1F2A33EB", "#2E3D49", "#0F1519"
 GOLD, GO, STOP, TEXT, MUTED = "#F2B134", "#4CAF50", "#D9453B", "#F4F1E8", "#9AA5AE"
+# The sand of the menu backdrop (tools/menus/make_menu_art.py), for what lies below it on tall screens.
+SAND = "#D9B77A"
 
 KINDS = [("Soldier", 6), ("Vehicle", 5), ("Cannon", 5), ("Panzer", 5), ("Tank", 5), ("Helicopter", 5),
          ("Aircraft", 5), ("Ballistics", 5), ("Drone", 1)]
@@ -47,8 +49,16 @@ def read_icons():
     return dict(re.findall(r'"([A-Z][a-z]+_Type\d+)", "[^"]*",[^\n]*?"(SquareImages/[^"]+)"', table))
 
 
+def read_names():
+    """Item name to the troop's name, from the table the menus themselves read."""
+    table = open(os.path.join(ROOT, "src", "menus", "TroopNames.cpp")).read()
+    return dict(re.findall(r'\{"([A-Z][a-z]+_Type\d+)", "([^"]+)"\}', table))
+
+
 ICONS = read_icons()
+NAMES = read_names()
 assert len(ITEMS) == 42 and all(i in ICONS for i in ITEMS), sorted(set(ITEMS) - set(ICONS))
+assert all(i in NAMES for i in ITEMS), sorted(set(ITEMS) - set(NAMES))
 
 
 def icon_path(item):
@@ -177,9 +187,14 @@ def scene(objects_before, canvas_children, keys_back, comment):
     ] + objects_before + [
         {"name": "MenuKeys", "components": [{"type": "MenuKeys", "onBack": keys_back}, {"type": "MenuRehearsal"}]},
         {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
-        node("Canvas", [{"type": "Canvas", "referenceResolution": [1920, 1080], "screenMatchMode": "Expand"},
+        # The layout's 1440 x 1080 (content in the middle 1400) is whole on every screen; wider screens
+        # show more of the backdrop, taller ones more sky and, below the backdrop, more sand.
+        node("Canvas", [{"type": "Canvas", "referenceResolution": [1440, 1080], "screenMatchMode": "Expand"},
                         rect(stretch=(0, 0))],
-             [node("Background", [rect((0, 0), (2520, 1080)), image("Images/Menus/menu_background")])] +
+             [node("Ground", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0.5],
+                               "pivot": [0.5, 0.5], "anchoredPosition": [0, -260], "sizeDelta": [0, -520]},
+                              image(color=SAND)]),
+              node("Background", [rect((0, 0), (2520, 1080)), image("Images/Menus/menu_background")])] +
              canvas_children),
     ]
     return {"_comment": comment, "objects": objects}
@@ -190,7 +205,9 @@ def entry_card(name, item, pos, size, add_calls, tag=None, add_name="ButtonAdd")
     w, h = size
     kids = [
         node("ImageSq", [rect((0, 10), (w - 24, w - 24)), image(icon_path(item), "#D4C1A0", aspect=True)]),
-        node("TextType", [rect((0, -h / 2 + 18), (w, 28)), text(item, 15, TEXT, "Fonts/Condensed")]),
+        # "TextType" names the card's item for the add button; the player reads "TextName".
+        node("TextType", [rect((0, -h / 2 + 18), (w, 28)), text(item, 15, TEXT, "Fonts/Condensed")], active=False),
+        node("TextName", [rect((0, -h / 2 + 18), (w, 28)), text(NAMES[item], 15, TEXT, "Fonts/Condensed")]),
         button(add_name, (w / 2 - 22, h / 2 - 22), (52, 52), None, "Images/UI/button_green", add_calls,
                children=[node("ImagePlus", [rect((0, 0), (30, 30)), image("Images/Menus/plus")])]),
     ]
@@ -355,15 +372,16 @@ def login_scene():
         "tutorialObject2": {"ref": L + "PanelChooseCountry/Window/TutorialObject2"}})
 
     hints = node("Hints", [rect(stretch=(0, 0))], [
-        hint("TotorialTextProfile", "Open your profile here.", (300, -230), (480, 90), (0, 1), (0, 80, 180)),
-        hint("TotorialTextEditName", "Open the profile and give yourself a name.", (300, -240), (520, 110), (0, 1),
-             (0, 90, 180)),
-        hint("TotorialTextEditCountry", "Now choose the country you fight for.", (300, -240), (520, 110), (0, 1),
-             (0, 90, 180)),
-        hint("TotorialTextEditTroops", "Take your first troop in TROOPS.", (-520, 25), (440, 110), arrow=(260, 0, 90)),
-        hint("TotorialTextEditTeam", "Put it into your army in ARMY SLOTS.", (-520, -105), (440, 110),
-             arrow=(260, 0, 90)),
-        hint("TotorialTextReady", "Ready! Start your first mission.", (-520, 155), (440, 110), arrow=(260, 0, 90)),
+        # Beside the profile card, in its row: below it lies the title.
+        hint("TotorialTextProfile", "Open your profile here.", (840, -90), (480, 90), (0, 1), (-276, 0, -90)),
+        hint("TotorialTextEditName", "Open the profile and give yourself a name.", (860, -90), (520, 110), (0, 1),
+             (-296, 0, -90)),
+        hint("TotorialTextEditCountry", "Now choose the country you fight for.", (860, -90), (520, 110), (0, 1),
+             (-296, 0, -90)),
+        hint("TotorialTextEditTroops", "Take your first troop in TROOPS.", (-500, 25), (420, 110), arrow=(250, 0, 90)),
+        hint("TotorialTextEditTeam", "Put it into your army in ARMY SLOTS.", (-500, -105), (420, 110),
+             arrow=(250, 0, 90)),
+        hint("TotorialTextReady", "Ready! Start your first mission.", (-500, 155), (420, 110), arrow=(250, 0, 90)),
     ])
     tutorial_fields = {
         "TotorialTextProfile": "Hints/TotorialTextProfile", "TotorialTextEditTroops": "Hints/TotorialTextEditTroops",
@@ -499,7 +517,8 @@ def slots_scene():
     frames = node("ImageSlots", [rect((0, 290), (1360, 150))], [
         node(f"Slot{i + 1}", [rect((x, 0), (122, 122)), image("Images/UI/panel_light", sliced=True)], [
             node("ImageSq", [rect((0, 6), (100, 100)), image("SquareImages/SqEmpty", aspect=True)]),
-            node("TextType", [rect((0, -72), (130, 26)), text("", 17, TEXT, "Fonts/Condensed")]),
+            node("TextType", [rect((0, -72), (130, 26)), text("", 17, TEXT, "Fonts/Condensed")], active=False),
+            node("TextName", [rect((0, -72), (130, 26)), text("", 17, TEXT, "Fonts/Condensed")]),
             button("ButtonRemove", (46, 46), (44, 44), None, "Images/UI/button_red",
                    [call("SlotControl", "RemoveItem")], children=[
                        node("ImageMinus", [rect((0, 0), (26, 26)), image("Images/Menus/minus")])]),
@@ -561,7 +580,8 @@ def sandbox_scene():
         frames.append(node(f"Button{i + 1}", [rect((fx[i], fy[i]), (124, 124)),
                                               image("Images/UI/panel_light", PANEL_LIGHT, sliced=True)], [
             node("ImageSq", [rect((0, 8), (96, 96)), image("SquareImages/SqEmpty", aspect=True)], active=False),
-            node("TextType", [rect((0, -50), (140, 24)), text("", 16, TEXT, "Fonts/Condensed")]),
+            node("TextType", [rect((0, -50), (140, 24)), text("", 16, TEXT, "Fonts/Condensed")], active=False),
+            node("TextName", [rect((0, -50), (140, 24)), text("", 16, TEXT, "Fonts/Condensed")]),
             button("ButtonRemove", (44, 44), (42, 42), None, "Images/UI/button_red",
                    [call("Sandbox", "RemoveEnemyItem")], active=False, children=[
                        node("ImageMinus", [rect((0, 0), (24, 24)), image("Images/Menus/minus")])]),
