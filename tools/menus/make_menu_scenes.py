@@ -191,10 +191,11 @@ def scene(objects_before, canvas_children, keys_back, comment):
         # show more of the backdrop, taller ones more sky and, below the backdrop, more sand.
         node("Canvas", [{"type": "Canvas", "referenceResolution": [1440, 1080], "screenMatchMode": "Expand"},
                         rect(stretch=(0, 0))],
-             [node("Ground", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0.5],
-                               "pivot": [0.5, 0.5], "anchoredPosition": [0, -260], "sizeDelta": [0, -520]},
-                              image(color=SAND)]),
-              node("Background", [rect((0, 0), (2520, 1080)), image("Images/Menus/menu_background")])] +
+             [node("Background", [rect((0, 0), (2520, 1080)), image("Images/Menus/menu_background")]),
+              # Over the backdrop's bottom 6 units, where its picture ends in an outline.
+              node("Ground", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0.5],
+                               "pivot": [0.5, 0.5], "anchoredPosition": [0, -267], "sizeDelta": [0, -534]},
+                              image(color=SAND)])] +
              canvas_children),
     ]
     return {"_comment": comment, "objects": objects}
