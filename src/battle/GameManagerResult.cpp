@@ -136,6 +136,12 @@ void GameManager::GameOver(bool isLeft) {
                      {"exp", exp}});
     SetExpTexts();
     if (GameObject* tutorial = world().Find("TextTutorial")) tutorial->SetActive(false);
+    // The first battle's hints would show through the result panel; the battle they explain is over.
+    if (GameObject* header = world().Find("Canvas/PanelHeader")) {
+        for (GameObject* hint : header->children()) {
+            if (hint->name().starts_with("TutorialObject")) hint->SetActive(false);
+        }
+    }
 }
 
 std::string GameManager::CountryCaption(const std::string& flag) {

@@ -749,6 +749,19 @@ INSTANTIATE_TEST_SUITE_P(Players, ResultCaptionTest,
                                            CaptionCase{"", "Player1234", "PLAYER1234"},
                                            CaptionCase{"Saudi_Arabia", "Vale", "SAUDI ARABIA"}));
 
+TEST_F(BattleTest, TheFirstBattlesHintsGoWhenTheResultShows) {
+    GameManager& gm = start();
+    GameObject& canvas = node("Canvas");
+    GameObject& header = node("PanelHeader", &canvas);
+    GameObject& second = node("TutorialObject2", &header);
+    GameObject& fifth = node("TutorialObject5", &header);
+    GameObject& other = node("Power", &header);
+    gm.GameOver(true);
+    EXPECT_FALSE(second.activeSelf());
+    EXPECT_FALSE(fifth.activeSelf());
+    EXPECT_TRUE(other.activeSelf()) << "only the hints";
+}
+
 TEST_F(BattleTest, OnlyTheFirstGameOverCounts) {
     // The panel only shows the end: a scene without one must not end the battle twice either.
     for (const bool withPanel : {true, false}) {
