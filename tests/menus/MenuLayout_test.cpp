@@ -91,6 +91,15 @@ TEST_F(MenuLayoutTest, NoTitleOrHintCoversAControlOrAnotherTitle) {
           "Canvas/Board/Panels/ImageChooseItem1/ButtonItem",
           "Canvas/Board/Panels/ImageChooseItem1/ButtonItem2",
           "Canvas/Board/Panels/ImageChooseItem1/ButtonItem3", "Canvas/Board/Selected"}},
+        {"TroopsScene",
+         4,
+         "Canvas/ItemTutorialBack",
+         {"Canvas/Title", "Canvas/ButtonBack", "Canvas/Board/Lights/Light1", "Canvas/Board/Lights/Light4",
+          "Canvas/Board/Panels/ImageChooseItem1/ButtonItem2", "Canvas/Board/Selected"}},
+        {"SlotsScene",
+         5,
+         "Canvas/ItemTutorialBack",
+         {"Canvas/Title", "Canvas/ButtonBack", "Canvas/Content/ImageSlots", "Canvas/Content/Locks/Button2"}},
     };
     for (const Case& c : cases) {
         for (auto [w, h] :
@@ -104,7 +113,9 @@ TEST_F(MenuLayoutTest, NoTitleOrHintCoversAControlOrAnotherTitle) {
             Screen::setSize(w, h);
             load(c.scene);
             world.step(1.0f / 60);
-            ASSERT_TRUE(shown(c.cover));
+            // The back hints show once the step's troop is taken; shown here as they would be.
+            at(c.cover).SetActive(true);
+            world.step(1.0f / 60);
             const Rect cover = rectOf(at(c.cover)).screenRect();
             for (const char* other : c.around) {
                 EXPECT_FALSE(overlap(cover, rectOf(at(other)).screenRect())) << other;

@@ -481,8 +481,9 @@ def troops_scene():
         # Under the cards, pointing up at the grenadier: above them lie the group lights and the title.
         hint("TextTutorial", "Take the grenadier: select it and press GET.", (-100, 4), (700, 64),
              arrow=(-160, 48, 180), font_size=30),
-        hint("ItemTutorialBack", "Well done! Go back to the menu.", (460, -70), (460, 100), (0, 1),
-             arrow=(-260, 0, -90)),
+        # Where the first hint was, under the cards: beside the back button lies the title.
+        hint("ItemTutorialBack", "Well done! Press BACK to return to the menu.", (-100, 4), (700, 64),
+             font_size=30),
     ]
     menu = {"name": "TroopsMenu", "tag": "TroopsMenuObject", "components": [dict(
         {"type": "TroopsMenu", "imageItem": "Images/UI/panel_light", "imageItemSelected": "Images/Menus/card_selected",
@@ -539,8 +540,9 @@ def slots_scene():
     hints = [
         hint("TextTutorial", "Press + on the grenadier to put him into your army.", (0, -10), (640, 100),
              arrow=(-200, -90, 0)),
-        hint("ItemTutorialBack", "Your army is ready. Go back to the menu.", (500, -70), (520, 100), (0, 1),
-             arrow=(-290, 0, -90)),
+        # Between the title row and the slots, pointing up at the back button.
+        hint("ItemTutorialBack", "Your army is ready. Go back to the menu.", (320, -174), (600, 60), (0, 1),
+             arrow=(-190, 58, 180), font_size=28),
     ]
     control = {"name": "SlotControl", "components": [
         {"type": "SlotSceneControl", "TextTutorial": {"ref": L + "TextTutorial"},
