@@ -30,6 +30,12 @@ public:
     Ref<GameObject> panelGameOver;
     Ref<GameObject> panelPause;
     Ref<GameObject> SelectedObject;
+
+private:
+    // The last unit tapped that has no marker: tapping it again is not logged again.
+    Ref<GameObject> unmarked_;
+
+public:
     std::string LeftFlag = "Turkey";
     std::string RightFlag = "EmptyFlag";
 

@@ -104,7 +104,13 @@ void GameManager::GameOver(bool isLeft) {
         }
     }
 
-    setText(at("TextDetails/TextCountryLeft"), CountryCaption(LeftFlag));
+    // A player who chose no country is named by the name the menus show beside the flag.
+    std::string leftCaption = CountryCaption(LeftFlag);
+    if (leftCaption.empty() || leftCaption == "EMPTYFLAG") {
+        leftCaption = ToUpperText(SettingsStore::GetString("PlayerName"));
+        if (leftCaption.empty()) leftCaption = "YOU";
+    }
+    setText(at("TextDetails/TextCountryLeft"), leftCaption);
     std::string rightCaption = CountryCaption(RightFlag);
     if (rightCaption == "EMPTYFLAG") rightCaption = "ENEMY";
     setText(at("TextDetails/TextCountryRight"), rightCaption);
@@ -130,6 +136,12 @@ void GameManager::GameOver(bool isLeft) {
                      {"exp", exp}});
     SetExpTexts();
     if (GameObject* tutorial = world().Find("TextTutorial")) tutorial->SetActive(false);
+    // The first battle's hints would show through the result panel; the battle they explain is over.
+    if (GameObject* header = world().Find("Canvas/PanelHeader")) {
+        for (GameObject* hint : header->children()) {
+            if (hint->name().starts_with("TutorialObject")) hint->SetActive(false);
+        }
+    }
 }
 
 std::string GameManager::CountryCaption(const std::string& flag) {

@@ -28,7 +28,8 @@ void GameManager::SelectObject(GameObject* go) {
         marker->SetActive(true);
         SelectedObject = go;
         followCam(go);
-    } else {
+    } else if (unmarked_.get() != go) {
+        unmarked_ = go;
         log::warn("battle", "{} adlı objenin selection u bulunamadı.", go->name());
     }
 }

@@ -2,6 +2,7 @@
 
 #include "battle/GameManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -23,8 +24,12 @@ Vec2 cameraXY(const Camera& cam) {
 void ClickDetector::Update() {
     Camera* cam = Camera::main();
     if (!cam) return;
-    if (Input::GetMouseButtonDown(0)) mousepos1 = cameraXY(*cam);
+    if (Input::GetMouseButtonDown(0)) {
+        mousepos1 = cameraXY(*cam);
+        pressedAt_ = int64_t(Time::frameCount());
+    }
     if (!Input::GetMouseButtonUp(0)) return;
+    if (claimedAt_ >= 0 && claimedAt_ >= pressedAt_) return;
     const Vec3 world = cam->ScreenToWorldPoint(Input::mousePosition());
     mousepos2 = cameraXY(*cam);
     if (std::fabs(mousepos1.x - mousepos2.x) >= kDragDistance) return;
@@ -46,6 +51,14 @@ GameObject* ClickDetector::NearestOwnUnit(Vec2 p) const {
         }
     }
     return best;
+}
+
+void ClickDetector::ClaimPress() {
+    claimedAt_ = int64_t(Time::frameCount());
+}
+
+void ClickDetector::ClaimPress(World& world) {
+    for (ClickDetector* detector : world.FindObjectsOfType<ClickDetector>()) detector->ClaimPress();
 }
 
 TV_REFLECT(ClickDetector) {

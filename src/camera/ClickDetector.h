@@ -3,6 +3,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Types.h"
 
+#include <cstdint>
+
 namespace tv {
 
 class ClickDetector : public Behaviour {
@@ -19,6 +21,16 @@ public:
 
     // The object tagged "left" nearest to `p` in x and y; the first found on equal distances.
     GameObject* NearestOwnUnit(Vec2 p) const;
+
+    // The press going on now belongs to another control on the battlefield (the target marker
+    // dragged to where a strike goes): its release selects nothing.
+    void ClaimPress();
+    static void ClaimPress(World& world);
+
+private:
+    // Frames, so that the claim holds whichever of the two components sees the press first.
+    int64_t pressedAt_ = -1;
+    int64_t claimedAt_ = -1;
 };
 
 }  // namespace tv

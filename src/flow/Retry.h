@@ -1,5 +1,6 @@
 #pragma once
-// The retry button of "NoInternetScene": the loading scene again, from the start.
+// The buttons of "NoInternetScene": the loading scene again, from the start; or, for a player with
+// no network to wait for, the same after switching the stored "OfflineMode" on.
 #include "platform/core/Component.h"
 
 namespace tv {
@@ -9,6 +10,7 @@ class Retry : public Behaviour {
 
 public:
     void RetryLogin();
+    void PlayOffline();
 };
 
 }  // namespace tv

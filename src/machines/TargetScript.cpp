@@ -1,6 +1,7 @@
 #include "machines/TargetScript.h"
 
 #include "battle/GameManager.h"
+#include "camera/ClickDetector.h"
 #include "combat/BulletScript.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/EventLog.h"
@@ -108,7 +109,11 @@ void TargetScript::MoveTo(float x) {
 
 void TargetScript::Update() {
     const PointerState p = readPointer();
-    if (p.began) dragging_ = !pointerOverInterface();
+    if (p.began) {
+        dragging_ = !pointerOverInterface();
+        // Aiming is not a tap on a unit: the release must not select one and pull the view away.
+        if (dragging_) ClickDetector::ClaimPress(world());
+    }
     if (!p.held) dragging_ = false;
     const Camera* cam = Camera::main();
     // Held on the ground and on the map also while it is not dragged: the map may be laid out

@@ -50,6 +50,7 @@ void ItemButtonScript::PrepareButton() {
     std::string s = printed;
     if (const auto at = s.find("Mission"); at != std::string::npos) s.erase(at, 7);
     s = trimmed(s);
+    if (s == kFromTheStart) s = "0";
 
     const bool have = menus::owned(itemName);
     if (itemName == "Drone_Type1" && have) {

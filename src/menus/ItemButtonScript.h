@@ -8,6 +8,7 @@
 #include "platform/ui/UITypes.h"
 
 #include <string>
+#include <string_view>
 
 namespace tv {
 
@@ -23,6 +24,10 @@ public:
     ButtonStatus status = ButtonStatus::Locked;
     std::string price;
     std::string itemName;
+
+    // The "TextRank" of a type that no mission has to open (mission 0): "Mission 0" would name a
+    // mission that does not exist.
+    static constexpr std::string_view kFromTheStart = "Available";
 
     void Awake() override;
     void Start() override;

@@ -1,5 +1,7 @@
 #include "menus/MenuUi.h"
 
+#include "menus/TroopNames.h"
+
 #include "platform/core/World.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
@@ -21,6 +23,11 @@ std::string textTypeOf(const GameObject* entry) {
     const GameObject* t = entry->find("TextType");
     const Text* text = t ? t->GetComponent<Text>() : nullptr;
     return text ? text->text : std::string();
+}
+
+void setTroopText(GameObject* card, const std::string& item) {
+    if (Text* t = textOf(card, "TextType")) t->text = item;
+    if (Text* t = textOf(card, "TextName")) t->text = item.empty() ? std::string() : troopName(item);
 }
 
 std::string troopOfPressed() {

@@ -21,6 +21,9 @@ GameObject* selectedObject();
 std::string troopOfPressed();
 // The text of the child "TextType" of `entry` (inactive children included).
 std::string textTypeOf(const GameObject* entry);
+// A troop card's item: the hidden "TextType" keeps the item name the buttons read, the shown
+// "TextName" (where the card has one) the troop's name.
+void setTroopText(GameObject* card, const std::string& item);
 
 Image* imageOf(GameObject* go, std::string_view child = {});
 Text* textOf(GameObject* go, std::string_view child = {});

@@ -149,12 +149,12 @@ void SandboxManager::UpdateSlotButtons() {
             if (frame->name().find("Button") == std::string::npos) continue;
             menus::show(frame->find("ImageSq"), false);
             menus::show(frame->find("ButtonRemove"), false);
-            if (Text* t = menus::textOf(frame, "TextType")) t->text.clear();
+            menus::setTroopText(frame, {});
         }
         for (size_t k = 0; k < itemList.size(); ++k) {
             GameObject* frame = buttonSlots->child(k + 1);
             if (!frame) break;
-            if (Text* t = menus::textOf(frame, "TextType")) t->text = itemList[k];
+            menus::setTroopText(frame, itemList[k]);
             if (GameObject* sq = frame->find("ImageSq")) {
                 sq->SetActive(true);
                 if (Image* img = sq->GetComponent<Image>()) img->sprite = GameSettings::GetImage(itemList[k]);

@@ -34,7 +34,7 @@ void SlotSceneControl::showFrame(size_t k, const std::string& item) {
     if (!frame) return;
     frame->SetActive(true);
     if (Image* sq = menus::imageOf(frame, "ImageSq")) sq->sprite = GameSettings::GetImage(item);
-    if (Text* t = menus::textOf(frame, "TextType")) t->text = item;
+    menus::setTroopText(frame, item);
 }
 
 void SlotSceneControl::Start() {

@@ -84,7 +84,7 @@ void SlotsMenu::UpdateSlotItems() {
         GameObject* frame = frames->child(k);
         frame->SetActive(true);
         if (Image* sq = menus::imageOf(frame, "ImageSq")) sq->sprite = GetImage(SlotItems[k]);
-        if (Text* t = menus::textOf(frame, "TextType")) t->text = SlotItems[k];
+        menus::setTroopText(frame, SlotItems[k]);
         if (GameObject* add = frame->find("ButtonAdd"))
             menus::tint(menus::imageOf(add, "ImagePlus"), "#F15353");
     }

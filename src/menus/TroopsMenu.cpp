@@ -2,6 +2,7 @@
 
 #include "menus/ItemButtonScript.h"
 #include "menus/MenuUi.h"
+#include "menus/TroopNames.h"
 
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -111,7 +112,7 @@ void TroopsMenu::SelectButton(int grpNo, int btnNo) {
     selectedButton = menus::buttonOf(b);
     const auto st = item ? item->status : ItemButtonScript::ButtonStatus::Locked;
     if (preview) preview->sprite = item ? GameSettings::GetImage(item->itemName) : nullptr;
-    if (textSelected) textSelected->text = item ? item->itemName : std::string();
+    if (textSelected) textSelected->text = item ? menus::troopName(item->itemName) : std::string();
 
     if (st != ItemButtonScript::ButtonStatus::Unlocked) {
         menus::show(buttonGet, false);

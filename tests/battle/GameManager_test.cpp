@@ -576,6 +576,21 @@ TEST_F(BattleTest, AUnitWithoutAMarkerIsLoggedAndTheOldSelectionCleared) {
     EXPECT_FALSE(gm.SelectedObject);
 }
 
+TEST_F(BattleTest, AUnitWithoutAMarkerTappedAgainAndAgainIsLoggedOnce) {
+    GameManager& gm = start();
+    GameObject& plane = node("aircraft_type1(Clone)");
+    GameObject& drone = node("drone_type1(Clone)");
+    log::Capture cap;
+    for (int i = 0; i < 50; ++i) gm.SelectObject(&plane);
+    EXPECT_EQ(cap.count("aircraft_type1(Clone) adlı objenin selection u bulunamadı."), 1);
+    gm.SelectObject(&drone);
+    gm.SelectObject(&plane);
+    EXPECT_EQ(cap.count("drone_type1(Clone) adlı objenin selection u bulunamadı."), 1);
+    EXPECT_EQ(cap.count("aircraft_type1(Clone) adlı objenin selection u bulunamadı."), 2)
+        << "another unit in between: it is a new tap worth a line";
+    EXPECT_FALSE(gm.SelectedObject);
+}
+
 TEST_F(BattleTest, SelectingWhileThePointerIsOverTheInterfaceChangesNothing) {
     UISystem::install(world());
     Screen::setSize(1920, 1080);
@@ -709,6 +724,42 @@ TEST_F(BattleTest, GameOverShowsTheResultAndHidesTheBattleControls) {
     }
     EXPECT_EQ(resultText("ButtonDoubleExp/TextInfo"), "+0 EXP");
     EXPECT_EQ(levelBarProbe->got, std::vector<std::string>{"ZeroPoint"});
+}
+
+struct CaptionCase {
+    const char* flag;
+    const char* name;
+    const char* left;
+};
+
+class ResultCaptionTest : public BattleTest, public ::testing::WithParamInterface<CaptionCase> {};
+
+TEST_P(ResultCaptionTest, APlayerWithoutACountryIsNamedOnTheResultNotEmptyFlag) {
+    SettingsStore::SetString("PlayerFlag", GetParam().flag);
+    SettingsStore::SetString("PlayerName", GetParam().name);
+    GameManager& gm = start();
+    gm.GameOver(false);
+    EXPECT_EQ(resultText("TextDetails/TextCountryLeft"), GetParam().left);
+    EXPECT_EQ(resultText("TextDetails/TextCountryRight"), "ENEMY");
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, ResultCaptionTest,
+                         ::testing::Values(CaptionCase{"EmptyFlag", "Vale", "VALE"},
+                                           CaptionCase{"EmptyFlag", "", "YOU"},
+                                           CaptionCase{"", "Player1234", "PLAYER1234"},
+                                           CaptionCase{"Saudi_Arabia", "Vale", "SAUDI ARABIA"}));
+
+TEST_F(BattleTest, TheFirstBattlesHintsGoWhenTheResultShows) {
+    GameManager& gm = start();
+    GameObject& canvas = node("Canvas");
+    GameObject& header = node("PanelHeader", &canvas);
+    GameObject& second = node("TutorialObject2", &header);
+    GameObject& fifth = node("TutorialObject5", &header);
+    GameObject& other = node("Power", &header);
+    gm.GameOver(true);
+    EXPECT_FALSE(second.activeSelf());
+    EXPECT_FALSE(fifth.activeSelf());
+    EXPECT_TRUE(other.activeSelf()) << "only the hints";
 }
 
 TEST_F(BattleTest, OnlyTheFirstGameOverCounts) {

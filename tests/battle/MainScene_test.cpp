@@ -20,6 +20,7 @@
 #include "power/FillButtonScript.h"
 #include "power/PowerScript.h"
 #include "production/CreateManagerScript.h"
+#include "settings/GameSettings.h"
 #include "support/ShippedScenes.h"
 #include "support/TestWorld.h"
 
@@ -190,6 +191,28 @@ TEST_F(MainSceneTest, TheFlagsShowTheStoredCountries) {
     ASSERT_GE(pictures.size(), 2u);
     EXPECT_EQ(pictures.front(), "Germany") << "the player's home base";
     for (size_t i = 1; i < pictures.size(); ++i) EXPECT_EQ(pictures[i], "EmptyFlag") << i;
+}
+
+// The map and ground fields are for whoever tests the game: shown in test mode, never to a player.
+TEST_F(MainSceneTest, TheDeveloperFieldsShowOnlyInTestModeAndSaveTheMap) {
+    for (const bool testMode : {false, true}) {
+        SCOPED_TRACE(testMode);
+        GameSettings::TestMode = testMode;
+        SettingsStore::openInMemory();
+        load();
+        world.step(1.0f / 60);
+        GameObject* tools = world.Find("Canvas")->find("DevTools");
+        ASSERT_NE(tools, nullptr);
+        EXPECT_EQ(tools->activeInHierarchy(), testMode);
+        if (testMode) {
+            at("Canvas/DevTools/InputMapNo").GetComponent<InputField>()->setText("3");
+            at("Canvas/DevTools/InputGroundNo").GetComponent<InputField>()->setText("2");
+            click(at("Canvas/DevTools/ButtonSaveMap"));
+            EXPECT_EQ(SettingsStore::GetInt("MapNo"), 3);
+            EXPECT_EQ(SettingsStore::GetInt("GroundNo"), 2);
+        }
+    }
+    GameSettings::TestMode = false;
 }
 
 }  // namespace

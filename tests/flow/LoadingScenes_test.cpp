@@ -85,5 +85,27 @@ TEST_F(LoadingScenesTest, NoConnectionLeadsToTheRetryScreenWhoseButtonStartsOver
     EXPECT_EQ(world.FindObjectsOfType<RemoteConfigManager>().size(), 1u);
 }
 
+TEST_F(LoadingScenesTest, PlayingOfflineFromTheRetryScreenRemembersItAndGoesOnToTheMenu) {
+    ASSERT_TRUE(world.loadSceneNow("LoadingScene"));
+    ASSERT_TRUE(runUntil("NoInternetScene", 30));
+    world.step(1.0f / 60.0f);
+    GameObject* button = world.Find("Canvas/Panel/OfflineButton");
+    ASSERT_NE(button, nullptr);
+    const Rect offline = button->GetComponent<RectTransform>()->screenRect();
+    const Rect retry = world.Find("Canvas/Panel/RetryButton")->GetComponent<RectTransform>()->screenRect();
+    EXPECT_TRUE(offline.xMin() >= retry.xMax() || retry.xMin() >= offline.xMax()) << "side by side";
+    const Vec2 p = offline.center();
+    Input::injectPointer(PointerAction::Move, p);
+    Input::injectPointer(PointerAction::Down, p);
+    world.step(1.0f / 60.0f);
+    Input::injectPointer(PointerAction::Up, p);
+    test::stepFrames(world, 3);
+    EXPECT_EQ(SettingsStore::GetInt("OfflineMode"), 1);
+    EXPECT_EQ(world.activeSceneName(), "LoadingScene");
+    const double from = world.clock().time;
+    ASSERT_TRUE(runUntil("LoginScene", from + 10)) << "no connection check this time";
+    EXPECT_EQ(Http::inFlight(), 0);
+}
+
 }  // namespace
 }  // namespace tv

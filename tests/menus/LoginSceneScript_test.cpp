@@ -7,6 +7,8 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Toggle.h"
+#include "services/OfflineMode.h"
 
 namespace tv {
 namespace {
@@ -153,6 +155,27 @@ TEST_F(LoginTest, TheResetCanBeCancelled) {
     click("Canvas/PanelReset/Window/ButtonResetNo");
     EXPECT_FALSE(shown("Canvas/PanelReset"));
     EXPECT_EQ(SettingsStore::GetInt("LastLevel"), 40);
+}
+
+TEST_F(LoginTest, TheSettingsSwitchPlayingOfflineAndShowTheStoredChoice) {
+    for (const int stored : {0, 1}) {
+        SCOPED_TRACE(stored);
+        SettingsStore::openInMemory();
+        returning(7);
+        SettingsStore::SetInt("OfflineMode", stored);
+        open();
+        click("Canvas/ButtonSettings");
+        const Toggle* toggle = at("Canvas/PanelSettings/Window/ToggleOffline").GetComponent<Toggle>();
+        ASSERT_NE(toggle, nullptr);
+        EXPECT_EQ(toggle->isOn(), stored == 1);
+        EXPECT_EQ(SettingsStore::GetInt("OfflineMode"), stored) << "showing it changes nothing";
+        click("Canvas/PanelSettings/Window/ToggleOffline");
+        EXPECT_EQ(SettingsStore::GetInt("OfflineMode"), 1 - stored);
+        EXPECT_EQ(OfflineMode::on(), stored == 0) << "the next loading scene skips the connection check";
+        click("Canvas/PanelSettings/Window/ToggleOffline");
+        EXPECT_EQ(SettingsStore::GetInt("OfflineMode"), stored);
+        EXPECT_TRUE(toggle->isOn() == (stored == 1));
+    }
 }
 
 TEST_F(LoginTest, EscapeClosesTheTopmostPanelFirst) {

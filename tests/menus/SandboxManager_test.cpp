@@ -1,5 +1,6 @@
 // The sandbox as the player gets it: composing the enemy's army, the map and the enemy country.
 #include "menus/SandboxManager.h"
+#include "menus/TroopNames.h"
 
 #include "MenuSceneFixture.h"
 #include "platform/ui/Dropdown.h"
@@ -45,6 +46,8 @@ TEST_F(SandboxTest, TheEleventhAddAndASecondOfOneTypeDoNothing) {
     EXPECT_EQ(s.itemList, expected);
     EXPECT_EQ(enemySlots(), expected);
     EXPECT_EQ(textAt("Canvas/Content/ButtonSlots/Button10/TextType"), expected[9]);
+    EXPECT_EQ(textAt("Canvas/Content/ButtonSlots/Button10/TextName"), menus::troopName(expected[9]));
+    EXPECT_NE(textAt("Canvas/Content/ButtonSlots/Button10/TextName"), expected[9]);
     EXPECT_TRUE(shown("Canvas/Content/ButtonSlots/Button10/ButtonRemove"));
 
     click("Canvas/Content/ButtonSlots/Button1/ButtonRemove");

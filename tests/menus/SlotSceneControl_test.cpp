@@ -73,6 +73,23 @@ TEST_F(SlotsTest, RemovingATroopMovesTheOthersUp) {
     EXPECT_TRUE(interactable(entry("Soldier_Type1") + "/ButtonAdd")) << "a removed troop can be added again";
 }
 
+TEST_F(SlotsTest, CardsShowTheTroopsNamesAndKeepTheItemNamesForTheButtons) {
+    SettingsStore::SetInt("PlayerRank", 10);
+    own({"Soldier_Type2", "Tank_Type1"});
+    SettingsStore::SetString("Slot1", "Tank_Type1");
+    open();
+    const std::string slot1 = "Canvas/Content/ImageSlots/Slot1/";
+    EXPECT_EQ(textAt(slot1 + "TextName"), "Light Tank");
+    EXPECT_FALSE(shown(slot1 + "TextType"));
+    EXPECT_EQ(textAt(entry("Soldier_Type2") + "/TextName"), "Grenadier");
+    EXPECT_FALSE(shown(entry("Soldier_Type2") + "/TextType"));
+    add("Soldier_Type2");
+    EXPECT_EQ(slots(), army({"Tank_Type1", "Soldier_Type2"}));
+    EXPECT_EQ(textAt("Canvas/Content/ImageSlots/Slot2/TextName"), "Grenadier");
+    removeSlot(1);
+    EXPECT_EQ(textAt(slot1 + "TextName"), "Grenadier");
+}
+
 TEST_F(SlotsTest, AStoredGapClosesOnLoadAndIsWrittenBackClosed) {
     SettingsStore::SetInt("PlayerRank", 10);
     own({"Soldier_Type1", "Soldier_Type3", "Vehicle_Type1"});

@@ -6,6 +6,9 @@
 #include "MenuSceneFixture.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
+#include "platform/ui/Text.h"
+
+#include <set>
 
 namespace tv {
 namespace {
@@ -72,7 +75,7 @@ TEST_F(TroopsMenuTest, AnOwnedTroopIsOpenAndShowsTheApprovedMark) {
     }
 }
 
-TEST_F(TroopsMenuTest, TakingTheRiflemanAtTutorialStepThreeAdvancesTheTutorial) {
+TEST_F(TroopsMenuTest, TakingTheGrenadierAtTutorialStepThreeAdvancesTheTutorial) {
     SettingsStore::SetInt("LastLevel", 1);
     SettingsStore::SetInt("TutorialStep", 3);
     SettingsStore::SetInt("NewItem", 1);
@@ -83,7 +86,7 @@ TEST_F(TroopsMenuTest, TakingTheRiflemanAtTutorialStepThreeAdvancesTheTutorial) 
 
     click(group(1) + "/ButtonItem2");
     EXPECT_EQ(menu.buttonNo, 2);
-    EXPECT_EQ(textAt("Canvas/Board/Selected/TextSelected"), "Soldier_Type2");
+    EXPECT_EQ(textAt("Canvas/Board/Selected/TextSelected"), "Grenadier");
     ASSERT_TRUE(shown("Canvas/Board/Selected/ButtonGet"));
     played("levelup");
     click("Canvas/Board/Selected/ButtonGet");
@@ -94,6 +97,46 @@ TEST_F(TroopsMenuTest, TakingTheRiflemanAtTutorialStepThreeAdvancesTheTutorial) 
     EXPECT_FALSE(shown("Canvas/TextTutorial")) << "the hint of the step done moves on";
     EXPECT_FALSE(shown("Canvas/Board/Selected/ButtonGet"));
     EXPECT_EQ(played("levelup"), 1);
+}
+
+// What the cards and the selection read: a name for every troop, not its stored key, and no
+// mission that does not exist.
+TEST_F(TroopsMenuTest, EveryTroopIsNamedAndNoCardNamesMissionZero) {
+    SettingsStore::SetInt("LastLevel", 1);
+    TroopsMenu& menu = open();
+    std::set<std::string> names;
+    for (int g = 1; g <= 9; ++g) {
+        for (int b = 1; b <= 5; ++b) {
+            menu.groupNo = g;
+            menu.buttonNo = b;
+            menu.SelectButton(g, b);
+            const ItemButtonScript* button =
+                menu.selectedButton ? menu.selectedButton->gameObject().GetComponent<ItemButtonScript>()
+                                    : nullptr;
+            ASSERT_NE(button, nullptr);
+            if (button->itemName.empty()) continue;  // an empty place of a small group
+            SCOPED_TRACE(button->itemName);
+            const std::string name = textAt("Canvas/Board/Selected/TextSelected");
+            EXPECT_NE(name, button->itemName);
+            EXPECT_EQ(name.find('_'), std::string::npos);
+            EXPECT_TRUE(names.insert(name).second) << name << " names two troops";
+            const std::string rank = button->gameObject().find("TextRank")->GetComponent<Text>()->text;
+            EXPECT_TRUE(rank == "Available" || rank == "Locked" ||
+                        (rank.starts_with("Mission ") && std::stoi(rank.substr(8)) >= 1))
+                << rank;
+        }
+    }
+    EXPECT_EQ(names.size(), 41u) << "every troop of the menu but the sixth soldier, which has no card";
+
+    ItemButtonScript& first = item("Soldier_Type1");
+    EXPECT_EQ(first.gameObject().find("TextRank")->GetComponent<Text>()->text, "Available");
+    EXPECT_EQ(first.status, Status::Unlocked);
+    menu.groupNo = 1;
+    menu.buttonNo = 1;
+    menu.SelectButton(1, 1);
+    click("Canvas/Board/Selected/ButtonGet");
+    EXPECT_EQ(SettingsStore::GetInt("Soldier_Type1"), 1);
+    EXPECT_EQ(first.status, Status::Open) << "the label is read again when the troop is taken";
 }
 
 TEST_F(TroopsMenuTest, ALockedTroopCannotBeTaken) {
@@ -202,7 +245,7 @@ TEST_F(TroopsMenuTest, ATapAfterTheArrowsSelectsInThePanelShown) {
     EXPECT_EQ(menu.groupNo, 3);
     EXPECT_EQ(menu.buttonNo, 4);
     EXPECT_TRUE(shown(group(3)));
-    EXPECT_EQ(textAt("Canvas/Board/Selected/TextSelected"), "Cannon_Type4");
+    EXPECT_EQ(textAt("Canvas/Board/Selected/TextSelected"), "Heavy Howitzer");
 }
 
 TEST_F(TroopsMenuTest, AMissionTextThatIsNoNumberLeavesTheButtonAsItIs) {

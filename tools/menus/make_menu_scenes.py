@@ -18,6 +18,8 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 
 PANEL, PANEL_LIGHT, FRAME = "#1F2A33EB", "#2E3D49", "#0F1519"
 GOLD, GO, STOP, TEXT, MUTED = "#F2B134", "#4CAF50", "#D9453B", "#F4F1E8", "#9AA5AE"
+# The sand of the menu backdrop (tools/menus/make_menu_art.py), for what lies below it on tall screens.
+SAND = "#D9B77A"
 
 KINDS = [("Soldier", 6), ("Vehicle", 5), ("Cannon", 5), ("Panzer", 5), ("Tank", 5), ("Helicopter", 5),
          ("Aircraft", 5), ("Ballistics", 5), ("Drone", 1)]
@@ -47,8 +49,16 @@ def read_icons():
     return dict(re.findall(r'"([A-Z][a-z]+_Type\d+)", "[^"]*",[^\n]*?"(SquareImages/[^"]+)"', table))
 
 
+def read_names():
+    """Item name to the troop's name, from the table the menus themselves read."""
+    table = open(os.path.join(ROOT, "src", "menus", "TroopNames.cpp")).read()
+    return dict(re.findall(r'\{"([A-Z][a-z]+_Type\d+)", "([^"]+)"\}', table))
+
+
 ICONS = read_icons()
+NAMES = read_names()
 assert len(ITEMS) == 42 and all(i in ICONS for i in ITEMS), sorted(set(ITEMS) - set(ICONS))
+assert all(i in NAMES for i in ITEMS), sorted(set(ITEMS) - set(NAMES))
 
 
 def icon_path(item):
@@ -177,9 +187,15 @@ def scene(objects_before, canvas_children, keys_back, comment):
     ] + objects_before + [
         {"name": "MenuKeys", "components": [{"type": "MenuKeys", "onBack": keys_back}, {"type": "MenuRehearsal"}]},
         {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
-        node("Canvas", [{"type": "Canvas", "referenceResolution": [1920, 1080], "screenMatchMode": "Expand"},
+        # The layout's 1440 x 1080 (content in the middle 1400) is whole on every screen; wider screens
+        # show more of the backdrop, taller ones more sky and, below the backdrop, more sand.
+        node("Canvas", [{"type": "Canvas", "referenceResolution": [1440, 1080], "screenMatchMode": "Expand"},
                         rect(stretch=(0, 0))],
-             [node("Background", [rect((0, 0), (2520, 1080)), image("Images/Menus/menu_background")])] +
+             [node("Background", [rect((0, 0), (2520, 1080)), image("Images/Menus/menu_background")]),
+              # Over the backdrop's bottom 6 units, where its picture ends in an outline.
+              node("Ground", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0.5],
+                               "pivot": [0.5, 0.5], "anchoredPosition": [0, -267], "sizeDelta": [0, -534]},
+                              image(color=SAND)])] +
              canvas_children),
     ]
     return {"_comment": comment, "objects": objects}
@@ -190,7 +206,9 @@ def entry_card(name, item, pos, size, add_calls, tag=None, add_name="ButtonAdd")
     w, h = size
     kids = [
         node("ImageSq", [rect((0, 10), (w - 24, w - 24)), image(icon_path(item), "#D4C1A0", aspect=True)]),
-        node("TextType", [rect((0, -h / 2 + 18), (w, 28)), text(item, 15, TEXT, "Fonts/Condensed")]),
+        # "TextType" names the card's item for the add button; the player reads "TextName".
+        node("TextType", [rect((0, -h / 2 + 18), (w, 28)), text(item, 15, TEXT, "Fonts/Condensed")], active=False),
+        node("TextName", [rect((0, -h / 2 + 18), (w, 28)), text(NAMES[item], 15, TEXT, "Fonts/Condensed")]),
         button(add_name, (w / 2 - 22, h / 2 - 22), (52, 52), None, "Images/UI/button_green", add_calls,
                children=[node("ImagePlus", [rect((0, 0), (30, 30)), image("Images/Menus/plus")])]),
     ]
@@ -241,9 +259,10 @@ def login_scene():
         label("TextVersion", "V 1.0.0", (150, 40), (280, 40), (0, 0), size=26, color=MUTED,
               font="Fonts/Condensed", align="MiddleLeft"),
     ]
-    logo = node("Logo", [rect((0, -100), (900, 190), (0.5, 1)), image("Images/Menus/title_plate"),
+    # Below the row of the profile card and the corner buttons, which it would cover on a 16:9 screen.
+    logo = node("Logo", [rect((0, -250), (780, 160), (0.5, 1)), image("Images/Menus/title_plate"),
                          {"type": "CanvasGroup", "alpha": 0}, {"type": "ImageFader", "fadeDuration": 0.4}],
-                [node("Text", [rect(stretch=(0, 0)), text("TARVEK FRONT", 96, GOLD, "Fonts/Stencil")])])
+                [node("Text", [rect(stretch=(0, 0)), text("TARVEK FRONT", 84, GOLD, "Fonts/Stencil")])])
 
     edit_name = node("ImgEditName", [rect((0, -20), (760, 330)), image("Images/UI/panel", "#1F2A33", ray=True,
                                                                          sliced=True)], [
@@ -292,17 +311,23 @@ def login_scene():
                [call("LoginScene", "ShowHideProfile")]),
         edit_name, edit_country,
     ])
-    settings = window("PanelSettings", (760, 560), "SETTINGS", [
-        label("SoundLabel", "SOUND", (-120, 90), (300, 60), font="Fonts/Stencil", size=40, align="MiddleLeft"),
-        node("ToggleSound", [rect((180, 90), (100, 100)), image("Images/UI/panel_light", ray=True, sliced=True),
-                             {"type": "Toggle", "isOn": True, "colors": SELECTED,
-                              "graphic": {"ref": L + "PanelSettings/Window/ToggleSound/Checkmark"},
-                              "onValueChanged": [call(L + "PanelSettings/Window/ToggleSound", "SoundOnOff")]},
-                             {"type": "ToogleSounds"}],
-             [node("Checkmark", [rect(stretch=(-24, -24)), image("Images/UI/check")])]),
-        button("ButtonReset", (0, -50), (420, 96), "RESET GAME", "Images/UI/button_red",
+    def switch(name, y, label_text, is_on, handler_type, op):
+        return [label(name.replace("Toggle", "") + "Label", label_text, (-120, y), (300, 60), font="Fonts/Stencil",
+                      size=40, align="MiddleLeft"),
+                node(name, [rect((180, y), (100, 100)), image("Images/UI/panel_light", ray=True, sliced=True),
+                            {"type": "Toggle", "isOn": is_on, "colors": SELECTED,
+                             "graphic": {"ref": L + f"PanelSettings/Window/{name}/Checkmark"},
+                             "onValueChanged": [call(L + f"PanelSettings/Window/{name}", op)]},
+                            {"type": handler_type}],
+                     [node("Checkmark", [rect(stretch=(-24, -24)), image("Images/UI/check")])])]
+
+    # Offline: no connection check at start and no remote switches, for a player with no network.
+    settings = window("PanelSettings", (760, 680), "SETTINGS",
+                      switch("ToggleSound", 150, "SOUND", True, "ToogleSounds", "SoundOnOff") +
+                      switch("ToggleOffline", 30, "OFFLINE", False, "OfflineToggle", "OfflineOnOff") + [
+        button("ButtonReset", (0, -110), (420, 96), "RESET GAME", "Images/UI/button_red",
                [call("LoginScene", "ShowResetPanel")]),
-        button("ButtonCloseSettings", (0, -180), (320, 96), "CLOSE", "Images/UI/button",
+        button("ButtonCloseSettings", (0, -240), (320, 96), "CLOSE", "Images/UI/button",
                [call("LoginScene", "ShowHideSettings")]),
     ])
     about = window("PanelAboutGame", (1100, 660), "ABOUT THE GAME", [
@@ -348,15 +373,16 @@ def login_scene():
         "tutorialObject2": {"ref": L + "PanelChooseCountry/Window/TutorialObject2"}})
 
     hints = node("Hints", [rect(stretch=(0, 0))], [
-        hint("TotorialTextProfile", "Open your profile here.", (300, -230), (480, 90), (0, 1), (0, 80, 180)),
-        hint("TotorialTextEditName", "Open the profile and give yourself a name.", (300, -240), (520, 110), (0, 1),
-             (0, 90, 180)),
-        hint("TotorialTextEditCountry", "Now choose the country you fight for.", (300, -240), (520, 110), (0, 1),
-             (0, 90, 180)),
-        hint("TotorialTextEditTroops", "Take your first troop in TROOPS.", (-520, 25), (440, 110), arrow=(260, 0, 90)),
-        hint("TotorialTextEditTeam", "Put it into your army in ARMY SLOTS.", (-520, -105), (440, 110),
-             arrow=(260, 0, 90)),
-        hint("TotorialTextReady", "Ready! Start your first mission.", (-520, 155), (440, 110), arrow=(260, 0, 90)),
+        # Beside the profile card, in its row: below it lies the title.
+        hint("TotorialTextProfile", "Open your profile here.", (840, -90), (480, 90), (0, 1), (-276, 0, -90)),
+        hint("TotorialTextEditName", "Open the profile and give yourself a name.", (860, -90), (520, 110), (0, 1),
+             (-296, 0, -90)),
+        hint("TotorialTextEditCountry", "Now choose the country you fight for.", (860, -90), (520, 110), (0, 1),
+             (-296, 0, -90)),
+        hint("TotorialTextEditTroops", "Take your first troop in TROOPS.", (-500, 25), (420, 110), arrow=(250, 0, 90)),
+        hint("TotorialTextEditTeam", "Put it into your army in ARMY SLOTS.", (-500, -105), (420, 110),
+             arrow=(250, 0, 90)),
+        hint("TotorialTextReady", "Ready! Start your first mission.", (-500, 155), (420, 110), arrow=(250, 0, 90)),
     ])
     tutorial_fields = {
         "TotorialTextProfile": "Hints/TotorialTextProfile", "TotorialTextEditTroops": "Hints/TotorialTextEditTroops",
@@ -410,7 +436,8 @@ def troops_scene():
             item = f"{kind}_Type{b + 1}"
             mission = MISSIONS[kind][b]
             real = b < count
-            rank_text = "Locked" if mission is None else f"Mission {mission}"
+            # ItemButtonScript reads "Available" as mission 0: open from the start.
+            rank_text = "Locked" if mission is None else "Available" if mission == 0 else f"Mission {mission}"
             sq = icon_path(item) if real else "SquareImages/SqEmpty"
             buttons.append(node(name, [
                 rect((-520 + b * 260, 0), (230, 250)), image("Images/UI/panel_light", ray=True, sliced=True),
@@ -451,10 +478,12 @@ def troops_scene():
         ]),
     ])
     hints = [
-        hint("TextTutorial", "Take the rifleman: select it and press GET.", (-260, 390), (560, 100),
-             arrow=(0, -90, 0)),
-        hint("ItemTutorialBack", "Well done! Go back to the menu.", (460, -70), (460, 100), (0, 1),
-             arrow=(-260, 0, -90)),
+        # Under the cards, pointing up at the grenadier: above them lie the group lights and the title.
+        hint("TextTutorial", "Take the grenadier: select it and press GET.", (-100, 4), (700, 64),
+             arrow=(-160, 48, 180), font_size=30),
+        # Where the first hint was, under the cards: beside the back button lies the title.
+        hint("ItemTutorialBack", "Well done! Press BACK to return to the menu.", (-100, 4), (700, 64),
+             font_size=30),
     ]
     menu = {"name": "TroopsMenu", "tag": "TroopsMenuObject", "components": [dict(
         {"type": "TroopsMenu", "imageItem": "Images/UI/panel_light", "imageItemSelected": "Images/Menus/card_selected",
@@ -490,7 +519,8 @@ def slots_scene():
     frames = node("ImageSlots", [rect((0, 290), (1360, 150))], [
         node(f"Slot{i + 1}", [rect((x, 0), (122, 122)), image("Images/UI/panel_light", sliced=True)], [
             node("ImageSq", [rect((0, 6), (100, 100)), image("SquareImages/SqEmpty", aspect=True)]),
-            node("TextType", [rect((0, -72), (130, 26)), text("", 17, TEXT, "Fonts/Condensed")]),
+            node("TextType", [rect((0, -72), (130, 26)), text("", 17, TEXT, "Fonts/Condensed")], active=False),
+            node("TextName", [rect((0, -72), (130, 26)), text("", 17, TEXT, "Fonts/Condensed")]),
             button("ButtonRemove", (46, 46), (44, 44), None, "Images/UI/button_red",
                    [call("SlotControl", "RemoveItem")], children=[
                        node("ImageMinus", [rect((0, 0), (26, 26)), image("Images/Menus/minus")])]),
@@ -508,10 +538,11 @@ def slots_scene():
         label("Label", "YOUR TROOPS", (0, 290), (600, 50), font="Fonts/Stencil", size=34, color=GOLD),
         node("Entries", [rect((0, -20), (1400, 590))], entries)])
     hints = [
-        hint("TextTutorial", "Press + on the rifleman to put him into your army.", (0, -10), (640, 100),
+        hint("TextTutorial", "Press + on the grenadier to put him into your army.", (0, -10), (640, 100),
              arrow=(-200, -90, 0)),
-        hint("ItemTutorialBack", "Your army is ready. Go back to the menu.", (500, -70), (520, 100), (0, 1),
-             arrow=(-290, 0, -90)),
+        # Between the title row and the slots, pointing up at the back button.
+        hint("ItemTutorialBack", "Your army is ready. Go back to the menu.", (320, -174), (600, 60), (0, 1),
+             arrow=(-190, 58, 180), font_size=28),
     ]
     control = {"name": "SlotControl", "components": [
         {"type": "SlotSceneControl", "TextTutorial": {"ref": L + "TextTutorial"},
@@ -552,7 +583,8 @@ def sandbox_scene():
         frames.append(node(f"Button{i + 1}", [rect((fx[i], fy[i]), (124, 124)),
                                               image("Images/UI/panel_light", PANEL_LIGHT, sliced=True)], [
             node("ImageSq", [rect((0, 8), (96, 96)), image("SquareImages/SqEmpty", aspect=True)], active=False),
-            node("TextType", [rect((0, -50), (140, 24)), text("", 16, TEXT, "Fonts/Condensed")]),
+            node("TextType", [rect((0, -50), (140, 24)), text("", 16, TEXT, "Fonts/Condensed")], active=False),
+            node("TextName", [rect((0, -50), (140, 24)), text("", 16, TEXT, "Fonts/Condensed")]),
             button("ButtonRemove", (44, 44), (42, 42), None, "Images/UI/button_red",
                    [call("Sandbox", "RemoveEnemyItem")], active=False, children=[
                        node("ImageMinus", [rect((0, 0), (24, 24)), image("Images/Menus/minus")])]),
