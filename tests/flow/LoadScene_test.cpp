@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -78,10 +79,17 @@ protected:
     }
 
     // Steps frames of 1/60 s, keeping to real time while a request is in flight as the game's
-    // headless loop does, until `scene` is active. Its game time then, or -1 after `limit`.
+    // headless loop does, until `scene` is active. Its game time then, or -1 after `limit`. A frame
+    // that took longer than 1/60 s on a busy machine is stepped by the time it took, so the
+    // requests' real timeouts still fall at the game time they would on an idle one.
     double runUntil(const std::string& scene, double limit) {
+        auto last = std::chrono::steady_clock::now();
         while (world.clock().time < limit) {
-            world.step(1.0f / 60.0f);
+            const auto now = std::chrono::steady_clock::now();
+            float dt = 1.0f / 60.0f;
+            if (Http::inFlight() > 0) dt = std::max(dt, std::chrono::duration<float>(now - last).count());
+            last = now;
+            world.step(dt);
             if (Http::inFlight() > 0) std::this_thread::sleep_for(std::chrono::microseconds(16667));
             if (world.activeSceneName() == scene) return world.clock().time;
         }
