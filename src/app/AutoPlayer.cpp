@@ -155,13 +155,17 @@ std::optional<Vec2> AutoPlayer::aimAndFire(World& world) {
     if (!cam) return std::nullopt;
     const Vec3 at = cam->WorldToScreenPoint({x, factory->firstmappos.y, 0});
     const float w = float(Screen::width());
-    if (at.x < w * kAimInside || at.x > w * (1 - kAimInside)) {
+    const float lo = w * kAimInside;
+    const float hi = w * (1 - kAimInside);
+    if ((at.x < lo || at.x > hi) && !viewMovedForAim_) {
         moveViewTo(world, x);
+        viewMovedForAim_ = true;
         return std::nullopt;  // pressed once the view has moved there
     }
     aimed_ = true;
+    viewMovedForAim_ = false;
     // The marker takes only the x of a press, so it presses high enough to miss the slots.
-    return Vec2{at.x, float(Screen::height()) * 0.6f};
+    return Vec2{std::clamp(at.x, lo, hi), float(Screen::height()) * 0.6f};
 }
 
 // A unit the camera follows (a launcher, a drone, a selection) keeps the view; otherwise the view

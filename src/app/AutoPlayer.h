@@ -36,6 +36,9 @@ private:
     std::optional<Vec2> releaseAt_;
     int presses_ = 0;
     bool aimed_ = false;
+    // The view was moved toward the strike point once; a point it cannot bring into the aiming
+    // band (beyond the drag limits) is then pressed at the band's edge.
+    bool viewMovedForAim_ = false;
 };
 
 }  // namespace tv

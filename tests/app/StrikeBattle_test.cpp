@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -196,8 +197,9 @@ TEST(StrikeCampaign, LateLevelsBringTheEnemysStrikeMachines) {
                                            "Ballistics_Type2", "Soldier_Type1",  "Soldier_Type3"};
     std::set<std::string> kinds;
     int fired = 0;  // the enemy's bombs, shells, rockets and strikes over the three battles
-    // Battles end early, so a level's draws are seen over two of them.
-    for (const auto& [level, seed] : {std::pair{77, 12}, {150, 12}, {200, 12}, {77, 13}, {200, 13}}) {
+    // Battles end early, so a level's draws are seen over two or three of them.
+    for (const auto& [level, seed] :
+         {std::pair{77, 12}, {150, 12}, {200, 12}, {77, 13}, {200, 13}, {150, 14}}) {
         const std::vector<Json> b = playBattle(level, seed, army, 900);
         bool ended = false;
         int machines = 0;
@@ -220,6 +222,29 @@ TEST(StrikeCampaign, LateLevelsBringTheEnemysStrikeMachines) {
     }
     EXPECT_EQ(kinds, (std::set<std::string>{"aircraft", "ballistics", "cannon", "helicopter"}));
     EXPECT_GT(fired, 0) << "the enemy's machines fired nothing";
+}
+
+// The enemy's front stood at its home base, beyond the view's drag limits: the stand-in player
+// moved the view toward it, found it still outside the aiming band and waited for ever with the
+// marker open, deploying nothing more (found by the sanitizer soak, level 145). It now presses at
+// the band's edge, so the player's slots keep being pressed for the whole battle.
+TEST(StrikeCampaign, TheStandInAimsAStrikeAtAFrontBeyondTheViewAndPlaysOn) {
+    const std::vector<Json> b = playBattle(145, 20261369,
+                                           {"Vehicle_Type3", "Cannon_Type3", "Aircraft_Type5", "Tank_Type5",
+                                            "Tank_Type3", "Soldier_Type5", "Soldier_Type5"},
+                                           150);
+    double lastSpawn = 0, longestGap = 0;
+    int targets = 0;
+    for (const Json& e : b) {
+        if (e["event"] == "end") break;
+        if (e["event"] == "target") ++targets;
+        if (e["event"] != "spawn" || e["side"] != "left") continue;
+        longestGap = std::max(longestGap, e["t"].get<double>() - lastSpawn);
+        lastSpawn = e["t"].get<double>();
+    }
+    EXPECT_GT(targets, 4) << "strikes were aimed again and again";
+    EXPECT_GT(lastSpawn, 120) << "the player still deploys late in the battle";
+    EXPECT_LT(longestGap, 40) << "no long pause without a deployment";
 }
 
 }  // namespace
