@@ -2,7 +2,7 @@
 //  - The first tap asks for full screen and landscape (browsers allow both only from a gesture).
 //  - Every gesture until it runs resumes the audio (browsers start it suspended).
 //  - The back gesture (or the browser's back button) is the game's back key: one history entry
-//    is kept above the page and put back each time it is used.
+//    is kept above the page and put back each time it is used; the game's quitting leaves the page.
 //  - A rotation settles before the canvas follows it.
 //  - The service worker (sw.js) is registered on http(s) only, and not with ?sw=0 (tests).
 (function () {
@@ -28,6 +28,11 @@
     if (backArmed || !window.history || !history.pushState) return;
     backArmed = true;
     history.pushState({tarvekFront: true}, '');
+  };
+  // The game's own end (the back key in the main menu): back past our entry, out of the page. A page
+  // opened on its own has nowhere to go back to and stays with the game's last frame.
+  Module.tvLeavePage = function () {
+    if (backArmed && history.length > 2) history.go(-2);
   };
   window.addEventListener('popstate', function () {
     if (!backArmed) return;

@@ -17,10 +17,11 @@ SyncSchedule& schedule() {
 // IDBFS writes every changed file in one IndexedDB transaction: a page closed halfway keeps the
 // copy before it whole. The store's own rename already happened in memory by then.
 EM_JS(void, tv_js_start_sync, (), {
-    FS.syncfs(false, function(err) {
-        if (err) console.warn('tarvek-front: copying the data folder to IndexedDB failed', err);
-        _tv_persist_done(err ? 0 : 1);
-    });
+    FS.syncfs(
+        false, function(err) {
+            if (err) console.warn('tarvek-front: copying the data folder to IndexedDB failed', err);
+            _tv_persist_done(err ? 0 : 1);
+        });
 });
 
 void start() {
@@ -45,7 +46,8 @@ EMSCRIPTEN_KEEPALIVE void tv_persist_done(int ok) {
     tv::SyncSchedule& s = tv::schedule();
     const bool again = s.finished(ok != 0);
     // Said once a failing run, not once a frame.
-    if (!ok && s.failures() == 1) tv::log::error("store", "the data folder could not be copied to the browser's storage");
+    if (!ok && s.failures() == 1)
+        tv::log::error("store", "the data folder could not be copied to the browser's storage");
     if (again) tv::start();
 }
 

@@ -13,9 +13,9 @@ namespace {
 
 // A phone's Chrome has no Notification constructor for pages: the service worker shows it.
 EM_JS(int, tv_js_notify, (const char* title, const char* text), {
-    if (typeof Notification == "undefined" || Notification.permission !== "granted") return 0;
+    if (typeof Notification == "undefined" || Notification.permission != = "granted") return 0;
     var t = UTF8ToString(title);
-    var options = {body: UTF8ToString(text), icon: "icons/icon-192.png", tag: "tarvek-front"};
+    var options = {body : UTF8ToString(text), icon : "icons/icon-192.png", tag : "tarvek-front"};
     try {
         new Notification(t, options);
     } catch (e) {
@@ -43,7 +43,10 @@ EM_JS(int, tv_js_copy, (const char* text), {
         document.body.appendChild(area);
         area.select();
         var ok = false;
-        try { ok = document.execCommand("copy"); } catch (e) {}
+        try {
+            ok = document.execCommand("copy");
+        } catch (e) {
+        }
         document.body.removeChild(area);
         return ok;
     };
@@ -58,11 +61,12 @@ EM_JS(int, tv_js_copy, (const char* text), {
 // refuses (no gesture left, a type it will not share) falls back to the clipboard.
 EM_JS(int, tv_js_share, (const char* title, const char* text), {
     if (!navigator.share) return 0;
-    var data = {title: UTF8ToString(title), text: UTF8ToString(text)};
+    var data = {title : UTF8ToString(title), text : UTF8ToString(text)};
     if (navigator.canShare && !navigator.canShare(data)) return 0;
     navigator.share(data).catch(function(e) {
-        if (e && e.name === "AbortError") return;
-        if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(data.text).catch(function() {});
+        if (e&& e.name == = "AbortError") return;
+        if (navigator.clipboard && navigator.clipboard.writeText)
+            navigator.clipboard.writeText(data.text).catch(function(){});
     });
     return 1;
 });
@@ -73,7 +77,8 @@ std::string Device::findProgram(const std::string&) {
     return {};
 }
 
-bool Device::showNotification(const std::string& title, const std::string& text, const std::string& iconFile) {
+bool Device::showNotification(const std::string& title, const std::string& text,
+                              const std::string& iconFile) {
     if (recordDeviceCall({"notify", {title, text, iconFile}})) return true;
     return tv_js_notify(title.c_str(), text.c_str()) != 0;
 }

@@ -12,15 +12,17 @@ namespace {
 // 0 pending, 1 allowed, 2 denied. A prompt closed without an answer denies for this run.
 EM_JS(int, tv_js_notify_permission, (), {
     if (typeof Notification == "undefined" || !Notification.requestPermission) return 2;
-    if (Notification.permission === "granted") return 1;
-    if (Notification.permission === "denied") return 2;
+    if (Notification.permission == = "granted") return 1;
+    if (Notification.permission == = "denied") return 2;
     if (Module.tvNotifyAnswered) return 2;
     if (!Module.tvNotifyAsking) {
         Module.tvNotifyAsking = true;
-        var kinds = ["pointerup", "touchend", "keydown"];
+        var kinds = [ "pointerup", "touchend", "keydown" ];
         var ask = function() {
             kinds.forEach(function(k) { window.removeEventListener(k, ask, true); });
-            var answered = function() { Module.tvNotifyAnswered = true; };
+            var answered = function() {
+                Module.tvNotifyAnswered = true;
+            };
             try {
                 var r = Notification.requestPermission(answered);
                 if (r && r.then) r.then(answered, answered);

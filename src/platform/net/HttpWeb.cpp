@@ -22,18 +22,38 @@ namespace {
 EM_JS(int, tv_js_fetch_start, (const char* url, const char* headersJson, double timeoutMs, double maxBody), {
     var fetches = Module.tvFetches = Module.tvFetches || {};
     var id = Module.tvFetchNext = (Module.tvFetchNext || 0) + 1;
-    var job = fetches[id] = {done: false, status: 0, headers: [], body: new Uint8Array(0), incomplete: false,
-                             connectionError: false, error: ""};
+    var job = fetches[id] = {
+        done : false,
+        status : 0,
+        headers : [],
+        body : new Uint8Array(0),
+        incomplete : false,
+        connectionError : false,
+        error : ""
+    };
     var ctl = typeof AbortController != 'undefined' ? new AbortController() : null;
-    job.abort = function() { if (ctl) ctl.abort(); };
+    job.abort = function() {
+        if (ctl) ctl.abort();
+    };
     var timedOut = false;
-    var timer = setTimeout(function() { timedOut = true; job.abort(); }, timeoutMs);
-    var finish = function() { clearTimeout(timer); job.done = true; };
+    var timer = setTimeout(
+        function() {
+            timedOut = true;
+            job.abort();
+        },
+        timeoutMs);
+    var finish = function() {
+        clearTimeout(timer);
+        job.done = true;
+    };
     var readBody = function(r) {
         var parts = [], n = 0;
         var done = function(tooLong) {
             var out = new Uint8Array(n), at = 0;
-            parts.forEach(function(p) { out.set(p, at); at += p.length; });
+            parts.forEach(function(p) {
+                out.set(p, at);
+                at += p.length;
+            });
             job.body = out;
             if (tooLong) {
                 job.incomplete = true;
@@ -43,35 +63,53 @@ EM_JS(int, tv_js_fetch_start, (const char* url, const char* headersJson, double 
         if (!r.body || !r.body.getReader) {
             return r.arrayBuffer().then(function(b) {
                 var all = new Uint8Array(b);
-                if (all.length > maxBody) { parts.push(all.subarray(0, maxBody)); n = maxBody; return done(true); }
-                parts.push(all); n = all.length; done(false);
+                if (all.length > maxBody) {
+                    parts.push(all.subarray(0, maxBody));
+                    n = maxBody;
+                    return done(true);
+                }
+                parts.push(all);
+                n = all.length;
+                done(false);
             });
         }
         var reader = r.body.getReader();
         var pump = function() {
             return reader.read().then(function(x) {
                 if (x.done) return done(false);
-                if (n + x.value.length > maxBody) { reader.cancel(); return done(true); }
-                parts.push(x.value); n += x.value.length;
+                if (n + x.value.length > maxBody) {
+                    reader.cancel();
+                    return done(true);
+                }
+                parts.push(x.value);
+                n += x.value.length;
                 return pump();
             });
         };
         return pump();
     };
-    var init = {method: 'GET', redirect: 'follow', credentials: 'same-origin', cache: 'no-store',
-                headers: JSON.parse(UTF8ToString(headersJson))};
+    var init = {
+        method : 'GET',
+        redirect : 'follow',
+        credentials : 'same-origin',
+        cache : 'no-store',
+        headers : JSON.parse(UTF8ToString(headersJson))
+    };
     if (ctl) init.signal = ctl.signal;
-    fetch(UTF8ToString(url), init).then(function(r) {
-        job.status = r.status;
-        r.headers.forEach(function(value, name) { job.headers.push([name.toLowerCase(), value]); });
-        return readBody(r).catch(function(e) {
-            job.incomplete = true;
-            job.error = timedOut ? 'timed out while the answer was read' : 'the answer broke off: ' + e;
-        });
-    }).catch(function(e) {
-        job.connectionError = true;
-        job.error = timedOut ? 'timed out after ' + timeoutMs + ' ms' : 'could not connect: ' + e;
-    }).then(finish);
+    fetch(UTF8ToString(url), init)
+        .then(function(r) {
+            job.status = r.status;
+            r.headers.forEach(function(value, name) { job.headers.push([ name.toLowerCase(), value ]); });
+            return readBody(r).catch(function(e) {
+                job.incomplete = true;
+                job.error = timedOut ? 'timed out while the answer was read' : 'the answer broke off: ' + e;
+            });
+        })
+        .catch(function(e) {
+            job.connectionError = true;
+            job.error = timedOut ? 'timed out after ' + timeoutMs + ' ms' : 'could not connect: ' + e;
+        })
+        .then(finish);
     return id;
 });
 
@@ -83,17 +121,21 @@ EM_JS(int, tv_js_fetch_done, (int id), {
 // The finished answer as JSON text (the body apart); malloc'd, freed by the caller.
 EM_JS(char*, tv_js_fetch_head, (int id), {
     var job = Module.tvFetches[id];
-    var text = JSON.stringify({status: job.status, headers: job.headers, incomplete: job.incomplete,
-                               connectionError: job.connectionError, error: job.error, size: job.body.length});
+    var text = JSON.stringify({
+        status : job.status,
+        headers : job.headers,
+        incomplete : job.incomplete,
+        connectionError : job.connectionError,
+        error : job.error,
+        size : job.body.length
+    });
     var n = lengthBytesUTF8(text) + 1;
     var p = _malloc(n);
     stringToUTF8(text, p, n);
     return p;
 });
 
-EM_JS(void, tv_js_fetch_body, (int id, char* out), {
-    HEAPU8.set(Module.tvFetches[id].body, out);
-});
+EM_JS(void, tv_js_fetch_body, (int id, char* out), { HEAPU8.set(Module.tvFetches[id].body, out); });
 
 EM_JS(void, tv_js_fetch_forget, (int id, int abort), {
     var job = Module.tvFetches && Module.tvFetches[id];
@@ -143,7 +185,8 @@ HttpResponse collect(int id) {
         r.connectionError = j.at("connectionError").get<bool>();
         r.bodyIncomplete = j.at("incomplete").get<bool>();
         r.error = j.at("error").get<std::string>();
-        for (const auto& h : j.at("headers")) r.headers.emplace_back(h.at(0).get<std::string>(), h.at(1).get<std::string>());
+        for (const auto& h : j.at("headers"))
+            r.headers.emplace_back(h.at(0).get<std::string>(), h.at(1).get<std::string>());
         r.body.resize(j.at("size").get<size_t>());
         if (!r.body.empty()) tv_js_fetch_body(id, r.body.data());
     } catch (const std::exception& e) {

@@ -52,7 +52,8 @@ TEST(WebAddressTest, OwnOriginAndConfiguredAddressesOnly) {
         {"https://probe.example/gen\nerate_204", false},
         {"", false},
     };
-    for (const auto& [url, allowed] : cases) EXPECT_EQ(WebAddressAllowed(url, page, configured), allowed) << url;
+    for (const auto& [url, allowed] : cases)
+        EXPECT_EQ(WebAddressAllowed(url, page, configured), allowed) << url;
 }
 
 TEST(WebAddressTest, AConfiguredAddressMustStillBeHttp) {
