@@ -19,6 +19,7 @@ namespace {
 
 // Answers wait in Module.tvFetches by id until deliver() copies them out. A body longer than the
 // limit stops the reading there, as the desktop's transfer does; a time-out aborts the request.
+// clang-format off
 EM_JS(int, tv_js_fetch_start, (const char* url, const char* headersJson, double timeoutMs, double maxBody), {
     var fetches = Module.tvFetches = Module.tvFetches || {};
     var id = Module.tvFetchNext = (Module.tvFetchNext || 0) + 1;
@@ -112,13 +113,17 @@ EM_JS(int, tv_js_fetch_start, (const char* url, const char* headersJson, double 
         .then(finish);
     return id;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, tv_js_fetch_done, (int id), {
     var job = Module.tvFetches && Module.tvFetches[id];
     return job && job.done ? 1 : 0;
 });
+// clang-format on
 
 // The finished answer as JSON text (the body apart); malloc'd, freed by the caller.
+// clang-format off
 EM_JS(char*, tv_js_fetch_head, (int id), {
     var job = Module.tvFetches[id];
     var text = JSON.stringify({
@@ -134,7 +139,9 @@ EM_JS(char*, tv_js_fetch_head, (int id), {
     stringToUTF8(text, p, n);
     return p;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, tv_js_fetch_body, (int id, char* out), { HEAPU8.set(Module.tvFetches[id].body, out); });
 
 EM_JS(void, tv_js_fetch_forget, (int id, int abort), {
@@ -143,7 +150,9 @@ EM_JS(void, tv_js_fetch_forget, (int id, int abort), {
     if (abort && !job.done) job.abort();
     delete Module.tvFetches[id];
 });
+// clang-format on
 
+// clang-format off
 EM_JS(char*, tv_js_page_origin, (), {
     var text = (typeof location != 'undefined' && location.origin) ? location.origin : "";
     var n = lengthBytesUTF8(text) + 1;
@@ -151,6 +160,7 @@ EM_JS(char*, tv_js_page_origin, (), {
     stringToUTF8(text, p, n);
     return p;
 });
+// clang-format on
 
 struct Job {
     int id = 0;  // 0: refused before it started, `ready` holds the answer
