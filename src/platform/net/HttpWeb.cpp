@@ -17,10 +17,14 @@
 namespace tv {
 namespace {
 
+// The connection probe asks servers of other origins that never meant to answer a page: an answer
+// it may not read still proves the connection (status 0, no body, not a connection error).
 // Answers wait in Module.tvFetches by id until deliver() copies them out. A body longer than the
 // limit stops the reading there, as the desktop's transfer does; a time-out aborts the request.
 // clang-format off
 EM_JS(int, tv_js_fetch_start, (const char* url, const char* headersJson, double timeoutMs, double maxBody), {
+    // The C strings live only for this call.
+    var href = UTF8ToString(url);
     var fetches = Module.tvFetches = Module.tvFetches || {};
     var id = Module.tvFetchNext = (Module.tvFetchNext || 0) + 1;
     var job = fetches[id] = {
@@ -97,7 +101,7 @@ EM_JS(int, tv_js_fetch_start, (const char* url, const char* headersJson, double 
         headers : JSON.parse(UTF8ToString(headersJson))
     };
     if (ctl) init.signal = ctl.signal;
-    fetch(UTF8ToString(url), init)
+    fetch(href, init)
         .then(function(r) {
             job.status = r.status;
             r.headers.forEach(function(value, name) { job.headers.push([ name.toLowerCase(), value ]); });
@@ -107,8 +111,25 @@ EM_JS(int, tv_js_fetch_start, (const char* url, const char* headersJson, double 
             });
         })
         .catch(function(e) {
-            job.connectionError = true;
-            job.error = timedOut ? 'timed out after ' + timeoutMs + ' ms' : 'could not connect: ' + e;
+            if (timedOut) {
+                job.connectionError = true;
+                job.error = 'timed out after ' + timeoutMs + ' ms';
+                return;
+            }
+            // Another origin that does not let pages read its answers looks like no connection.
+            // Asked again without reading (no-cors), it tells the two apart.
+            var other = false;
+            try { other = new URL(href, location.href).origin != location.origin; } catch (x) {}
+            var unreachable = function() {
+                job.connectionError = true;
+                job.error = timedOut ? 'timed out after ' + timeoutMs + ' ms' : 'could not connect: ' + e;
+            };
+            if (!other) return unreachable();
+            init.mode = 'no-cors';
+            return fetch(href, init).then(function() {
+                job.status = 0;
+                job.error = 'the server answered, but does not let this page read the answer';
+            }, unreachable);
         })
         .then(finish);
     return id;
