@@ -4,17 +4,21 @@
 
 #include <SDL.h>
 
+#ifndef __EMSCRIPTEN__
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <sstream>
+#ifndef __EMSCRIPTEN__
 #include <thread>
 
 extern char** environ;
+#endif
 
 namespace tv {
 namespace {
@@ -37,6 +41,7 @@ bool record(DeviceCall call) {
     return true;
 }
 
+#ifndef __EMSCRIPTEN__
 // Runs a program with its arguments as they are: no shell ever sees them. The child is reaped by
 // a thread of its own so that a slow handler does not hold up the frame.
 bool spawn(const std::string& program, const std::vector<std::string>& args) {
@@ -67,6 +72,13 @@ std::string variantString(const std::string& s) {
     }
     return out + "'";
 }
+#else
+// The page's own forms of these (the browser's notifications, a new tab) are still to come.
+bool notInTheBrowserYet(const char* what) {
+    log::info("device", "{} is not available in the browser yet", what);
+    return false;
+}
+#endif
 
 }  // namespace
 
@@ -104,6 +116,9 @@ std::string Device::findProgram(const std::string& name) {
 bool Device::showNotification(const std::string& title, const std::string& text,
                               const std::string& iconFile) {
     if (record({"notify", {title, text, iconFile}})) return true;
+#ifdef __EMSCRIPTEN__
+    return notInTheBrowserYet("a notification");
+#else
     if (!hasSessionBus()) return false;
     if (const std::string notify = findProgram("notify-send"); !notify.empty()) {
         std::vector<std::string> args{"--app-name=Tarvek Front"};
@@ -121,6 +136,7 @@ bool Device::showNotification(const std::string& title, const std::string& text,
                       variantString(text), "[]", "{}", "-1"});
     }
     return false;
+#endif
 }
 
 bool Device::openAddress(const std::string& url) {
@@ -129,6 +145,9 @@ bool Device::openAddress(const std::string& url) {
         return false;
     }
     if (record({"open", {url}})) return true;
+#ifdef __EMSCRIPTEN__
+    return notInTheBrowserYet("opening an address");
+#else
     const std::string opener = findProgram("xdg-open");
     if (opener.empty()) {
         log::info("device", "no xdg-open here to open {}", url);
@@ -137,6 +156,7 @@ bool Device::openAddress(const std::string& url) {
     // "--" is not understood by xdg-open; the scheme check above keeps the address from being
     // taken for an option.
     return spawn(opener, {url});
+#endif
 }
 
 bool Device::copyToClipboard(const std::string& text) {

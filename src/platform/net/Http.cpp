@@ -1,3 +1,5 @@
+// HTTP on the desktop, through libcurl; the browser build has HttpBrowser.cpp instead.
+#ifndef __EMSCRIPTEN__
 #include "platform/net/Http.h"
 
 #include "platform/core/Log.h"
@@ -247,3 +249,4 @@ NetSystem::~NetSystem() {
 }
 
 }  // namespace tv
+#endif
