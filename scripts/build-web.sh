@@ -5,12 +5,13 @@
 #
 #   TV_WEB_DEPS=/path  the library cache (default build-web/deps); a library is rebuilt only when its
 #                      source version, its flags or a library it builds on changed
+#   TV_WEB_OUT=/path   where the page and the game's build go (default build-web)
 #   TV_WEB_JOBS=N      parallel jobs (default 3)
 #   TV_WEB_BUILD_TYPE  the game's CMake build type (default Release)
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-out="$root/build-web"
+out="${TV_WEB_OUT:-$root/build-web}"
 deps="${TV_WEB_DEPS:-$out/deps}"
 src="${TV_WEB_SRC:-$out/src}"
 jobs="${TV_WEB_JOBS:-3}"
