@@ -29,6 +29,18 @@ lib_cxxflags="-O2 -fexceptions"
 
 mkdir -p "$deps/stamps" "$deps/build" "$prefix/include"
 
+# One build at a time per cache: worktrees may share one through TV_WEB_DEPS.
+exec 9>"$deps/.lock"
+flock 9
+
+# Libraries from another emscripten do not link with this one's: a new compiler empties the cache.
+emcc_id="$(emcc --version | head -1)"
+if [ -f "$deps/stamps/emcc" ] && [ "$(cat "$deps/stamps/emcc")" != "$emcc_id" ]; then
+  echo "build-web: emscripten changed; rebuilding every library"
+  rm -f "$deps/stamps/"*
+fi
+echo "$emcc_id" >"$deps/stamps/emcc"
+
 # build_lib NAME KEY-EXTRA CMAKE-ARGS...: configures, builds and installs build-web/src/NAME unless
 # its stamp already records the same source version, flags and arguments.
 declare -A keys
@@ -80,10 +92,14 @@ build_lib box2d "" \
 
 # Header-only libraries come from the same Debian packages as the desktop's, copied so that the
 # browser build never sees /usr/include (glibc's headers would shadow emscripten's libc).
+# Copied only when they differ, with their own times, so that a run with nothing new rebuilds nothing.
 for d in glm nlohmann spdlog fmt CLI; do
-  rm -rf "$prefix/include/$d"
-  cp -r "/usr/include/$d" "$prefix/include/$d"
+  diff -rq "/usr/include/$d" "$prefix/include/$d" >/dev/null 2>&1 && continue
+  rm -rf "${prefix:?}/include/$d"
+  cp -a "/usr/include/$d" "$prefix/include/$d"
 done
+
+flock -u 9
 
 # The game itself: tests, benchmarks and tools stay on the desktop.
 game="$out/game"

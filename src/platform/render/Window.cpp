@@ -50,6 +50,20 @@ bool set(const char* value) {
 
 }  // namespace
 
+std::optional<std::pair<int, int>> canvasPixels(double cssWidth, double cssHeight, double pixelRatio,
+                                                int maxTexture) {
+    if (!(cssWidth >= 1 && cssHeight >= 1) || !std::isfinite(cssWidth) || !std::isfinite(cssHeight))
+        return std::nullopt;
+    double ratio = std::isfinite(pixelRatio) && pixelRatio > 0 ? pixelRatio : 1.0;
+    ratio = std::min(ratio, kMaxCanvasPixelRatio);
+    if (maxTexture > 0) ratio = std::min(ratio, maxTexture / std::max(cssWidth, cssHeight));
+    // A canvas absurdly long for the GPU still keeps a quarter of its pixels: coarser is unreadable.
+    ratio = std::max(ratio, 0.25);
+    // The epsilon keeps a side that lands exactly on the limit from rounding down below it.
+    const auto side = [ratio](double css) { return std::max(1, int(std::floor(css * ratio + 1e-6))); };
+    return std::pair{side(cssWidth), side(cssHeight)};
+}
+
 bool displayAvailable(const std::function<const char*(const char*)>& env, std::string_view driver) {
     if (set(env("SDL_VIDEODRIVER"))) return true;
 #if defined(__linux__)
@@ -201,22 +215,14 @@ int WindowLoop::close() {
 }
 
 #ifdef __EMSCRIPTEN__
-// A phone at a pixel ratio of 3 would ask for a 3840×2160 buffer, filling four times the pixels of
-// ratio 1.5 for no sharper a picture at arm's length; 2 keeps text crisp.
-constexpr double kMaxPixelRatio = 2.0;
-
 void WindowLoop::fitCanvas() {
     double cssW = 0, cssH = 0;
     if (emscripten_get_element_css_size("#canvas", &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS) return;
-    if (!(cssW >= 1 && cssH >= 1)) return;
-    double ratio = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
-    if (maxTexture_ > 0) ratio = std::min(ratio, maxTexture_ / std::max(cssW, cssH));
-    ratio = std::max(ratio, 0.25);
-    const int w = std::max(1, int(std::lround(cssW * ratio)));
-    const int h = std::max(1, int(std::lround(cssH * ratio)));
-    int curW = 0, curH = 0;
-    SDL_GetWindowSize(window_, &curW, &curH);
-    if (w != curW || h != curH) SDL_SetWindowSize(window_, w, h);
+    const auto size = canvasPixels(cssW, cssH, emscripten_get_device_pixel_ratio(), maxTexture_);
+    if (!size) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (size->first != w || size->second != h) SDL_SetWindowSize(window_, size->first, size->second);
 }
 
 std::unique_ptr<WindowLoop>& browserLoop() {

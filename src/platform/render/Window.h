@@ -1,8 +1,10 @@
 #pragma once
 // The game's window: frames paced by the screen, beside the headless runs that have none.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tv {
@@ -41,6 +43,16 @@ int startWindowInBrowser(World& world, RenderSystem& render, const WindowOptions
                          std::vector<WindowEventHandler> events, std::function<bool()> done,
                          std::function<void(int)> finished);
 #endif
+
+// A phone at a pixel ratio of 3 would fill a 3840×2160 buffer, more than twice the pixels of ratio
+// 2 for no sharper a picture at arm's length.
+inline constexpr double kMaxCanvasPixelRatio = 2.0;
+
+// The drawing buffer of a page's canvas shown at `cssWidth`×`cssHeight` CSS pixels: the device's
+// pixel ratio, at most kMaxCanvasPixelRatio, and lower still where the longer side would pass the
+// GPU's largest texture (`maxTexture`, 0 when unknown). Nothing for a canvas not laid out yet.
+std::optional<std::pair<int, int>> canvasPixels(double cssWidth, double cssHeight, double pixelRatio,
+                                                int maxTexture);
 
 // Whether a window would be seen. `env` reads an environment variable (null when unset); `driver`
 // is the video driver picked, empty before it is known. A driver asked for in SDL_VIDEODRIVER is

@@ -4,8 +4,10 @@
 
 #include "platform/render/Window.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace tv {
@@ -45,6 +47,34 @@ TEST(Window, OpensDrawsAndReadsBack) {
         << test::pixel(s, cx + half + 4, cy);
     EXPECT_TRUE(test::near(test::pixel(s, 3, 3), test::Rgba{0x20, 0x40, 0x60})) << test::pixel(s, 3, 3);
     SDL_FreeSurface(s);
+}
+
+// The browser's canvas: crisp on a phone without filling more pixels than pay, and never past what
+// the GPU can hold in one texture (past it, nothing draws at all).
+TEST(Window, ACanvasGetsPixelsByItsPageSizeWithinTheRatioAndTextureLimits) {
+    struct Case {
+        double cssW, cssH, ratio;
+        int maxTexture;
+        std::optional<std::pair<int, int>> pixels;
+    };
+    const Case cases[] = {
+        {915, 412, 1, 8192, std::pair{915, 412}},
+        {915, 412, 2.625, 8192, std::pair{1830, 824}},  // a phone's own ratio, capped at 2
+        {1280, 720, 1.5, 0, std::pair{1920, 1080}},     // no limit known
+        {2400, 1080, 3, 8192, std::pair{4800, 2160}},
+        {5000, 2000, 2, 8192, std::pair{8192, 3276}},  // the texture limit wins over the ratio
+        {5000, 2000, 2, 4096, std::pair{4096, 1638}},
+        {412, 915, 3, 1372, std::pair{617, 1372}},  // portrait: the longer side is the height
+        {915, 412, 0, 8192, std::pair{915, 412}},   // a ratio the page did not say: 1
+        {915, 412, std::nan(""), 8192, std::pair{915, 412}},
+        {40000, 100, 1, 4096, std::pair{10000, 25}},  // a quarter at least, even past the limit
+        {0, 412, 2, 8192, std::nullopt},              // not laid out yet
+        {915, 0.5, 2, 8192, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(canvasPixels(c.cssW, c.cssH, c.ratio, c.maxTexture), c.pixels)
+            << c.cssW << "x" << c.cssH << " at " << c.ratio << ", max " << c.maxTexture;
+    }
 }
 
 TEST(Window, NoDisplayIsSaidUnlessTheDriverWasAskedFor) {
