@@ -51,6 +51,7 @@ void Behaviour::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     GameObject& go = gameObject();
+    go.markChanged();
     if (go.isAsset() || !awoken_ || !go.activeInHierarchy() || go.destroying()) return;
     if (on) {
         go.world()->enableBehaviour(*this);
