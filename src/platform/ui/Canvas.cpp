@@ -32,7 +32,11 @@ TV_REFLECT(Mask) {
 
 namespace {
 
-std::vector<Canvas*> enabledSet;
+// Never destroyed: a canvas may outlive this file's statics at exit.
+std::vector<Canvas*>& canvasSet() {
+    static auto* set = new std::vector<Canvas*>;
+    return *set;
+}
 uint64_t setVersion = 0;
 
 size_t componentIndex(const Component& c) {
@@ -59,6 +63,7 @@ Canvas::~Canvas() {
 
 void Canvas::OnEnable() {
     if (inSet_) return;
+    std::vector<Canvas*>& enabledSet = canvasSet();
     // Canvases mostly come in creation order: the end is the usual place.
     auto at = enabledSet.end();
     if (!enabledSet.empty() && !createdBefore(enabledSet.back(), this))
@@ -74,6 +79,7 @@ void Canvas::OnDisable() {
 
 void Canvas::leaveSet() {
     if (!inSet_) return;
+    std::vector<Canvas*>& enabledSet = canvasSet();
     if (auto it = std::find(enabledSet.begin(), enabledSet.end(), this); it != enabledSet.end())
         enabledSet.erase(it);
     inSet_ = false;
@@ -81,7 +87,7 @@ void Canvas::leaveSet() {
 }
 
 const std::vector<Canvas*>& Canvas::enabledCanvases() {
-    return enabledSet;
+    return canvasSet();
 }
 
 uint64_t Canvas::canvasSetVersion() {
