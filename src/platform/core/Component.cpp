@@ -42,6 +42,12 @@ bool hasOwnOperation(const Behaviour& b, std::string_view call, std::string_view
 
 }  // namespace
 
+void Behaviour::reactionUnused(uint8_t bit) {
+    World* w = owner_ ? owner_->world() : nullptr;
+    if (w && slot_ < w->behaviours_.size() && w->behaviours_[slot_] == this)
+        w->unusedReactions_[slot_] |= bit;
+}
+
 bool Behaviour::isActiveAndEnabled() const {
     const GameObject& go = gameObject();
     return enabled_ && go.activeInHierarchy() && !go.destroying() && !go.isAsset();

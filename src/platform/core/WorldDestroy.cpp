@@ -107,8 +107,16 @@ void World::flushDestroyed() {
     if (!anyDestroyed_) return;
     anyDestroyed_ = false;
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g->dead_; });
-    std::erase(behaviours_, nullptr);
-    for (uint32_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = i;
+    size_t kept = 0;
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        if (!behaviours_[i]) continue;
+        behaviours_[kept] = behaviours_[i];
+        unusedReactions_[kept] = unusedReactions_[i];
+        behaviours_[kept]->slot_ = uint32_t(kept);
+        ++kept;
+    }
+    behaviours_.resize(kept);
+    unusedReactions_.resize(kept);
 }
 
 }  // namespace tv
