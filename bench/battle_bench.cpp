@@ -27,6 +27,7 @@
 #include <chrono>
 #include <ctime>
 #include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -81,9 +82,22 @@ private:
     const tv::CollisionMatrix& matrix_;
 };
 
+// Where each body of the battle was before the last step.
+using Places = std::unordered_map<const b2Body*, b2Vec2>;
+
+Places placesOf(const tv::PhysicsSystem& physics) {
+    Places out;
+    for (const b2Body* b = physics.internals().world.GetBodyList(); b; b = b->GetNext())
+        out[b] = b->GetPosition();
+    return out;
+}
+
 // The battle's bodies as they are now, in a world of their own with nothing moving them by
-// code; returns the mean seconds of a step after two to settle its contacts.
-double plainStepSeconds(const tv::PhysicsSystem& physics, float dt) {
+// code; returns the mean seconds of a step after two to settle its contacts. With `before`, a
+// body that code moved in the last step (it went further than its own velocity takes it) gets
+// the velocity of that move, so the copy moves as the battle does and the broad phase has the
+// same work: what is left of the ratio is then the bridge's own cost.
+double plainStepSeconds(const tv::PhysicsSystem& physics, float dt, const Places* before = nullptr) {
     const b2World& from = physics.internals().world;
     b2World plain(from.GetGravity());
     MatrixFilter filter(physics.internals().matrix);
@@ -95,6 +109,12 @@ double plainStepSeconds(const tv::PhysicsSystem& physics, float dt) {
         def.position = b->GetPosition();
         def.angle = b->GetAngle();
         def.linearVelocity = b->GetLinearVelocity();
+        if (auto it = before ? before->find(b) : Places::const_iterator{};
+            before && it != before->end() && b->GetType() != b2_staticBody) {
+            const b2Vec2 moved = b->GetPosition() - it->second;
+            const b2Vec2 own = dt * b->GetLinearVelocity();
+            if ((moved - own).Length() > 1e-4f) def.linearVelocity = (1 / dt) * moved;
+        }
         def.angularVelocity = b->GetAngularVelocity();
         def.linearDamping = b->GetLinearDamping();
         def.angularDamping = b->GetAngularDamping();
@@ -149,9 +169,16 @@ void BM_BattleFrame(benchmark::State& state) {
     double liveSum = 0;
     int frames = 0;
     tv::FrameStats times;
-    double inBattle = 0, plain = 0;
+    double inBattle = 0, plain = 0, still = 0;
     int samples = 0;
+    Places before;
     for (auto _ : state) {
+        const bool sample = (frames + 1) % 20 == 0;
+        if (sample) {
+            state.PauseTiming();
+            before = placesOf(*physics);
+            state.ResumeTiming();
+        }
         const double solver = physics->solverSeconds();
         const uint64_t steps = physics->solverSteps();
         const double start = threadSeconds();
@@ -159,10 +186,12 @@ void BM_BattleFrame(benchmark::State& state) {
         times.record(threadSeconds() - start);
         liveSum += b.liveUnits();
         ++frames;
-        if (frames % 20 == 0 && physics->solverSteps() > steps) {
+        // One step in the frame: each body's move is that step's.
+        if (sample && physics->solverSteps() == steps + 1) {
             state.PauseTiming();
-            inBattle += (physics->solverSeconds() - solver) / double(physics->solverSteps() - steps);
-            plain += plainStepSeconds(*physics, 0.02f);
+            inBattle += physics->solverSeconds() - solver;
+            plain += plainStepSeconds(*physics, 0.02f, &before);
+            still += plainStepSeconds(*physics, 0.02f);
             ++samples;
             state.ResumeTiming();
         }
@@ -171,7 +200,11 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["frame_mean_ms"] = sum.mean * 1e3;
     state.counters["frame_p99_ms"] = sum.p99 * 1e3;
     state.counters["frame_worst_ms"] = sum.worst * 1e3;
-    if (samples > 0) state.counters["box2d_in_battle_over_plain"] = inBattle / plain;
+    if (samples > 0) {
+        state.counters["box2d_in_battle_over_plain"] = inBattle / plain;
+        // Against a copy whose code-moved bodies stand still (no broad-phase work for them).
+        state.counters["box2d_in_battle_over_still_copy"] = inBattle / still;
+    }
     state.counters["peak_mib"] = double(tv::peakMemoryBytes()) / (1024.0 * 1024.0);
     state.counters["units_at_start"] = atStart;
     state.counters["mean_live_units"] = liveSum / frames;

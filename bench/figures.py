@@ -67,18 +67,21 @@ def window(binary, repeat):
     if not xvfb:
         print("windowed launch: skipped, no xvfb-run")
         return
-    walls, mems = [], []
+    walls, mems, cpus = [], [], []
     for _ in range(repeat):
         with tempfile.TemporaryDirectory() as data:
             # xvfb-run's own start is timed apart and taken off.
-            base, _, _ = run_timed([xvfb, "-a", "-s", "-screen 0 1280x720x24", "true"])
+            base_cpu = []
+            base, _, _ = run_timed([xvfb, "-a", "-s", "-screen 0 1280x720x24", "true"], cpu=base_cpu)
             wall, mib, _ = run_timed([xvfb, "-a", "-s", "-screen 0 1280x720x24", binary, "--frames", "1",
-                                      "--data-dir", data], game_env())
+                                      "--data-dir", data], game_env(), cpus)
         walls.append(max(0.0, wall - base))
+        cpus[-1] = max(0.0, cpus[-1] - base_cpu[0])
         mems.append(mib)
-    wall, mib = statistics.median(walls), statistics.median(mems)
+    wall, mib, cpu = statistics.median(walls), statistics.median(mems), statistics.median(cpus)
     line("windowed launch to first frame (Xvfb), median", f"{wall * 1000:.0f} ms, {mib:.0f} MiB",
          "<= 300 ms", wall <= 0.3)
+    print(f"  (CPU time {cpu * 1000:.0f} ms, the X server's included)")
 
 
 def bench(program, flt, env=None):
@@ -110,16 +113,20 @@ def frames(build):
             ratio = r["box2d_in_battle_over_plain"]
             line(f"Box2D step in the battle / plain world, {units} units", f"{ratio:.2f}", "<= 1.25",
                  ratio <= 1.25)
+            if "box2d_in_battle_over_still_copy" in r:
+                print(f"  (over a copy whose code-moved bodies stand still: "
+                      f"{r['box2d_in_battle_over_still_copy']:.2f})")
 
 
 def speed(binary, levels):
     for level in levels:
         with tempfile.TemporaryDirectory() as data:
             events = os.path.join(data, "events.jsonl")
+            cpu = []
             wall, _, _ = run_timed([binary, "--headless", "--autoplay", "--seed", "7", "--seconds", "900",
                                     "--data-dir", data, "--set", f"ActiveLevel={level}", "--set",
                                     "Slot1=Soldier_Type1", "--set", "Slot2=Soldier_Type2", "--events", events],
-                                   game_env())
+                                   game_env(), cpu)
             last = 0.0
             with open(events) as f:
                 for text in f:
@@ -127,6 +134,7 @@ def speed(binary, levels):
         target = ">= 150x" if level == 50 else "-"
         line(f"whole headless level-{level} battle, game s per wall s", f"{last / wall:.0f}x "
              f"({last:.0f} s in {wall:.1f} s)", target, level != 50 or last / wall >= 150)
+        print(f"  (per CPU second of the process: {last / cpu[0]:.0f}x)")
 
 
 def draw(build):

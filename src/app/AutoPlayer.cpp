@@ -99,11 +99,14 @@ std::optional<Vec2> AutoPlayer::nextPress(World& world) {
 
 // The leftmost base whose button is on hold; the view goes there first when it is out of sight.
 std::optional<Vec2> AutoPlayer::holdButton(World& world) {
+    // The buttons live in the bases: found through the tag index, not by a search of every object.
     PlayStopScript* leftmost = nullptr;
-    for (PlayStopScript* control : world.FindObjectsOfType<PlayStopScript>()) {
-        if (control->isOpen || !pressable(control->button.get())) continue;
-        if (!leftmost || control->transform().position().x < leftmost->transform().position().x)
-            leftmost = control;
+    for (const GameObject* base : world.FindGameObjectsWithTag("basepref")) {
+        for (PlayStopScript* control : base->GetComponentsInChildren<PlayStopScript>()) {
+            if (control->isOpen || !pressable(control->button.get())) continue;
+            if (!leftmost || control->transform().position().x < leftmost->transform().position().x)
+                leftmost = control;
+        }
     }
     if (!leftmost) return std::nullopt;
     if (auto at = onScreen(leftmost->button->gameObject())) return at;

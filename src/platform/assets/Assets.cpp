@@ -44,6 +44,17 @@ Store& store() {
     return s;
 }
 
+// The iterator's paths start with the root as given, so the relative path is lexical; resolving
+// every folder of every file (std::filesystem::relative) was most of a headless start's system calls.
+std::string relativeToRoot(const std::filesystem::path& file, const std::filesystem::path& root) {
+    std::string rel = file.lexically_relative(root).generic_string();
+    if (rel.empty() || rel.starts_with("..")) {
+        std::error_code ec;
+        rel = std::filesystem::relative(file, root, ec).generic_string();
+    }
+    return rel;
+}
+
 void scan() {
     Store& s = store();
     if (s.scanned) return;
@@ -58,8 +69,7 @@ void scan() {
          it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (ec) break;
         if (!it->is_regular_file(ec)) continue;
-        const std::string rel = std::filesystem::relative(it->path(), s.root, ec).generic_string();
-        s.files.emplace(lower(rel), it->path());
+        s.files.emplace(lower(relativeToRoot(it->path(), s.root)), it->path());
     }
 }
 
@@ -130,7 +140,7 @@ std::vector<std::string> Assets::list(std::string_view folder, std::string_view 
     for (const auto& [key, path] : s.files) {
         if (key.size() < ext.size() || key.compare(key.size() - ext.size(), ext.size(), ext) != 0) continue;
         if (!prefix.empty() && key.compare(0, prefix.size(), prefix) != 0) continue;
-        const std::string rel = std::filesystem::relative(path, s.root).generic_string();
+        const std::string rel = relativeToRoot(path, s.root);
         out.push_back(rel.substr(0, rel.size() - ext.size()));
     }
     return out;

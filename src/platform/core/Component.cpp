@@ -42,6 +42,12 @@ bool hasOwnOperation(const Behaviour& b, std::string_view call, std::string_view
 
 }  // namespace
 
+void Behaviour::reactionUnused(uint8_t bit) {
+    World* w = owner_ ? owner_->world() : nullptr;
+    if (w && slot_ < w->behaviours_.size() && w->behaviours_[slot_] == this)
+        w->unusedReactions_[slot_] |= bit;
+}
+
 bool Behaviour::isActiveAndEnabled() const {
     const GameObject& go = gameObject();
     return enabled_ && go.activeInHierarchy() && !go.destroying() && !go.isAsset();
@@ -51,6 +57,7 @@ void Behaviour::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     GameObject& go = gameObject();
+    go.markChanged();
     if (go.isAsset() || !awoken_ || !go.activeInHierarchy() || go.destroying()) return;
     if (on) {
         go.world()->enableBehaviour(*this);

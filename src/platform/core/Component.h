@@ -27,6 +27,7 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    friend class Behaviour;
     GameObject* owner_ = nullptr;
 };
 
@@ -42,9 +43,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A behaviour without its own FixedUpdate, Update or LateUpdate reaches these once; the
+    // world then leaves it out of that pass (so an override never calls them).
+    virtual void FixedUpdate() { reactionUnused(kFixedUpdateBit); }
+    virtual void Update() { reactionUnused(kUpdateBit); }
+    virtual void LateUpdate() { reactionUnused(kLateUpdateBit); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
@@ -76,6 +79,8 @@ protected:
 private:
     friend class World;
     friend class GameObject;
+    static constexpr uint8_t kFixedUpdateBit = 1, kUpdateBit = 2, kLateUpdateBit = 4;
+    void reactionUnused(uint8_t bit);
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

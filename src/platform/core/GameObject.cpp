@@ -5,8 +5,29 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace tv {
+namespace {
+
+std::atomic<uint64_t> changeEpoch{1};
+std::atomic<uint64_t> reparents{0};
+
+}  // namespace
+
+uint64_t GameObject::beginChangeEpoch() {
+    return changeEpoch.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+uint64_t GameObject::reparentCount() {
+    return reparents.load(std::memory_order_relaxed);
+}
+
+void GameObject::markChanged() {
+    // An object stamped in this epoch has its ancestors stamped too (setParent keeps that true).
+    const uint64_t now = changeEpoch.load(std::memory_order_relaxed);
+    for (GameObject* g = this; g && g->subtreeChangedAt_ != now; g = g->parent_) g->subtreeChangedAt_ = now;
+}
 
 GameObject::GameObject(World* world, std::string name) : world_(world), name_(std::move(name)) {}
 
@@ -41,6 +62,7 @@ bool GameObject::setLayer(std::string_view layerName) {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    markChanged();
     refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
@@ -73,9 +95,15 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     if (parent_) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        parent_->markChanged();
     }
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    reparents.fetch_add(1, std::memory_order_relaxed);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        parent_->markChanged();
+    }
+    markChanged();
     transform_.touch();
     if (worldPositionStays) {
         transform_.setPosition(pos);
@@ -135,6 +163,7 @@ Component& GameObject::attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
     Component& ref = *c;
     components_.push_back(std::move(c));
+    markChanged();
     if (world_) {
         if (auto* b = dynamic_cast<Behaviour*>(&ref)) {
             world_->registerBehaviour(*b);
@@ -157,6 +186,7 @@ std::unique_ptr<GameObject> GameObject::createDetached(std::string name, GameObj
         parent->children_.push_back(go.get());
         go->activeInHierarchy_ = parent->activeInHierarchy_;
     }
+    go->markChanged();
     return go;
 }
 

@@ -86,6 +86,16 @@ public:
     uint64_t serial() const { return serial_; }
     bool persistent() const { return persistent_; }
 
+    // What a tree is made of (children and their order, components, activation, enabled flags,
+    // destruction) stamps the changed object and its ancestors with the current epoch, so a
+    // reader of a whole subtree (the interface layout) can tell it is unchanged without walking
+    // it. Changes made after beginChangeEpoch() returned E stamp at least E.
+    uint64_t subtreeChangedAt() const { return subtreeChangedAt_; }
+    static uint64_t beginChangeEpoch();
+    void markChanged();
+    // Counts setParent calls that moved an object, in every world: ancestors change only then.
+    static uint64_t reparentCount();
+
 private:
     friend class World;
     friend class Component;
@@ -111,6 +121,7 @@ private:
     bool dead_ = false;
     bool woken_ = false;  // its behaviours have had Awake (or will, once active)
     uint64_t serial_ = 0;
+    uint64_t subtreeChangedAt_ = 0;
     Transform transform_{*this};
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

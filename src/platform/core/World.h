@@ -178,14 +178,15 @@ private:
     void wakeUp(Behaviour& b, WakeFrom from);
     void tearDown(Behaviour& b);
     static bool canUpdate(const Behaviour* b);
-    void runBehaviours(void (Behaviour::*reaction)());
+    void runBehaviours(void (Behaviour::*reaction)(), uint8_t bit);
     void changeScene();
 
     Clock clock_;
     World* previous_ = nullptr;
     uint64_t nextSerial_ = 1;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Behaviour*> behaviours_;  // creation order; null where destroyed
+    std::vector<Behaviour*> behaviours_;    // creation order; null where destroyed
+    std::vector<uint8_t> unusedReactions_;  // per behaviour: the passes it has no reaction for
     std::vector<Ref<Behaviour>> startQueue_;
     TagIndex tags_;
     std::vector<InvokeEntry> invokes_;

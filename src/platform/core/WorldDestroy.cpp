@@ -22,6 +22,7 @@ void World::Destroy(GameObject* go, float delay) {
     std::vector<GameObject*> tree;
     collectSubtree(*go, tree);
     for (GameObject* g : tree) g->destroying_ = true;
+    go->markChanged();
     destroyQueue_.emplace_back(go);
 }
 
@@ -41,6 +42,7 @@ void World::destroyComponentNow(Component& c) {
     auto it = std::find_if(go.components_.begin(), go.components_.end(),
                            [&c](const std::unique_ptr<Component>& p) { return p.get() == &c; });
     if (it != go.components_.end()) go.components_.erase(it);
+    go.markChanged();
 }
 
 void World::DontDestroyOnLoad(GameObject& go) {
@@ -52,6 +54,7 @@ void World::destroyNow(GameObject& go) {
     std::vector<GameObject*> tree;
     collectSubtree(go, tree);
     for (GameObject* g : tree) g->destroying_ = true;
+    go.markChanged();
     for (GameObject* g : tree) {
         for (size_t i = 0; i < g->components_.size(); ++i) {
             if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get())) tearDown(*b);
@@ -104,8 +107,16 @@ void World::flushDestroyed() {
     if (!anyDestroyed_) return;
     anyDestroyed_ = false;
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g->dead_; });
-    std::erase(behaviours_, nullptr);
-    for (uint32_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = i;
+    size_t kept = 0;
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        if (!behaviours_[i]) continue;
+        behaviours_[kept] = behaviours_[i];
+        unusedReactions_[kept] = unusedReactions_[i];
+        behaviours_[kept]->slot_ = uint32_t(kept);
+        ++kept;
+    }
+    behaviours_.resize(kept);
+    unusedReactions_.resize(kept);
 }
 
 }  // namespace tv

@@ -10,9 +10,10 @@ bool World::canUpdate(const Behaviour* b) {
 }
 
 // Behaviours added during the pass wait for the next one.
-void World::runBehaviours(void (Behaviour::*reaction)()) {
+void World::runBehaviours(void (Behaviour::*reaction)(), uint8_t bit) {
     const size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
+        if (unusedReactions_[i] & bit) continue;
         Behaviour* b = behaviours_[i];
         if (canUpdate(b)) (b->*reaction)();
     }
@@ -37,7 +38,7 @@ void World::runFixedSteps() {
     while (clock_.fixedTime + dt <= clock_.time + 1e-7) {
         clock_.inFixedStep = true;
         runStarts();
-        runBehaviours(&Behaviour::FixedUpdate);
+        runBehaviours(&Behaviour::FixedUpdate, Behaviour::kFixedUpdateBit);
         for (const auto& s : systems_) s->fixedStep(*this, dt);
         clock_.fixedTime += dt;
         clock_.inFixedStep = false;
@@ -55,10 +56,10 @@ void World::step(float realDelta) {
     runFixedSteps();
     for (const auto& s : systems_) s->beforeUpdate(*this);
     runStarts();
-    runBehaviours(&Behaviour::Update);
+    runBehaviours(&Behaviour::Update, Behaviour::kUpdateBit);
     runInvokes();
     runSequences(false);
-    runBehaviours(&Behaviour::LateUpdate);
+    runBehaviours(&Behaviour::LateUpdate, Behaviour::kLateUpdateBit);
     flushDestroyed();
     changeScene();
     for (const auto& s : systems_) s->draw(*this);

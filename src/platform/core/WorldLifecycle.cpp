@@ -37,6 +37,7 @@ void World::tearDown(Behaviour& b) {
 void World::registerBehaviour(Behaviour& b) {
     b.slot_ = uint32_t(behaviours_.size());
     behaviours_.push_back(&b);
+    unusedReactions_.push_back(0);
 }
 
 void World::enableBehaviour(Behaviour& b) {

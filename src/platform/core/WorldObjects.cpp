@@ -12,6 +12,7 @@ GameObject& World::newObject(std::string name, GameObject* parent) {
         parent->children_.push_back(&go);
         go.activeInHierarchy_ = parent->activeInHierarchy_;
     }
+    go.markChanged();
     return go;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ui/Canvas.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/ui/UILayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,70 @@ TV_REFLECT(RectMask2D) {}
 
 TV_REFLECT(Mask) {
     r.field("showMaskGraphic", &Mask::showMaskGraphic);
+}
+
+namespace {
+
+// Never destroyed: a canvas may outlive this file's statics at exit.
+std::vector<Canvas*>& canvasSet() {
+    static auto* set = new std::vector<Canvas*>;
+    return *set;
+}
+uint64_t setVersion = 0;
+
+size_t componentIndex(const Component& c) {
+    const auto& list = c.gameObject().components();
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].get() == &c) return i;
+    }
+    return list.size();
+}
+
+bool createdBefore(const Canvas* a, const Canvas* b) {
+    const uint64_t sa = a->gameObject().serial(), sb = b->gameObject().serial();
+    if (sa != sb) return sa < sb;
+    return componentIndex(*a) < componentIndex(*b);
+}
+
+}  // namespace
+
+Canvas::Canvas() = default;
+
+Canvas::~Canvas() {
+    leaveSet();
+}
+
+void Canvas::OnEnable() {
+    if (inSet_) return;
+    std::vector<Canvas*>& enabledSet = canvasSet();
+    // Canvases mostly come in creation order: the end is the usual place.
+    auto at = enabledSet.end();
+    if (!enabledSet.empty() && !createdBefore(enabledSet.back(), this))
+        at = std::upper_bound(enabledSet.begin(), enabledSet.end(), this, createdBefore);
+    enabledSet.insert(at, this);
+    inSet_ = true;
+    ++setVersion;
+}
+
+void Canvas::OnDisable() {
+    leaveSet();
+}
+
+void Canvas::leaveSet() {
+    if (!inSet_) return;
+    std::vector<Canvas*>& enabledSet = canvasSet();
+    if (auto it = std::find(enabledSet.begin(), enabledSet.end(), this); it != enabledSet.end())
+        enabledSet.erase(it);
+    inSet_ = false;
+    ++setVersion;
+}
+
+const std::vector<Canvas*>& Canvas::enabledCanvases() {
+    return canvasSet();
+}
+
+uint64_t Canvas::canvasSetVersion() {
+    return setVersion;
 }
 
 bool Canvas::isRootCanvas() const {

@@ -12,7 +12,12 @@
 #include "platform/core/Component.h"
 #include "platform/ui/UITypes.h"
 
+#include <memory>
+#include <vector>
+
 namespace tv {
+
+struct CanvasLayoutCache;
 
 class Canvas : public Behaviour {
     TV_COMPONENT(Canvas, Behaviour)
@@ -38,9 +43,23 @@ public:
         return scaleFor(screen, referenceResolution, screenMatchMode, matchWidthOrHeight);
     }
 
+    Canvas();
+    ~Canvas() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Every enabled canvas on an active object, of every world, in creation order (object, then
+    // component), so that the layout never searches the objects; `canvasSetVersion` counts changes.
+    static const std::vector<Canvas*>& enabledCanvases();
+    static uint64_t canvasSetVersion();
+
 private:
     friend class UILayout;
+    void leaveSet();
     float scaleFactor_ = 1;
+    bool inSet_ = false;
+    // What the last layout of this canvas used and made, kept by the layout.
+    std::unique_ptr<CanvasLayoutCache> layout_;
 };
 
 TV_ENUM_NAMES(Canvas::RenderMode, "ScreenSpaceOverlay", "ScreenSpaceCamera", "WorldSpace");

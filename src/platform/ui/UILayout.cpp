@@ -29,7 +29,8 @@ T* enabledComponent(const GameObject& go) {
 // What a component type is to the layout, worked out once per type rather than probed with
 // casts for every element in every frame.
 struct Roles {
-    ptrdiff_t canvas = -1, group = -1, mask = -1, graphic = -1, rectMask = -1, hook = -1, behaviour = -1;
+    ptrdiff_t canvas = -1, group = -1, mask = -1, graphic = -1, rectMask = -1, hook = -1, behaviour = -1,
+              rect = -1;
 };
 
 template <class T>
@@ -55,6 +56,7 @@ const Roles& rolesOf(Component* c) {
         r.rectMask = offsetAs<RectMask2D>(c);
         r.hook = offsetAs<IPaintAfterChildren>(c);
         r.behaviour = offsetAs<Behaviour>(c);
+        r.rect = offsetAs<RectTransform>(c);
         it = known.emplace(type, r).first;
     }
     lastType = type;
@@ -73,6 +75,7 @@ struct ElementParts {
     CanvasGroup* group = nullptr;
     Mask* mask = nullptr;
     Graphic* graphic = nullptr;
+    RectTransform* rect = nullptr;
     bool rectMask = false;
     bool hooks = false;
 
@@ -80,6 +83,7 @@ struct ElementParts {
         for (const auto& up : go.components()) {
             Component* c = up.get();
             const Roles& r = rolesOf(c);
+            if (!rect) rect = as<RectTransform>(c, r.rect);
             auto* b = as<Behaviour>(c, r.behaviour);
             if (!b) continue;
             if (r.hook >= 0) hooks = hooks || b->enabled();
@@ -93,76 +97,191 @@ struct ElementParts {
     }
 };
 
+// The first enabled canvas of the object, if it is this one.
+bool firstCanvasOf(const Canvas& canvas) {
+    for (const auto& up : canvas.gameObject().components()) {
+        const Roles& r = rolesOf(up.get());
+        if (r.canvas < 0) continue;
+        if (Canvas* k = as<Canvas>(up.get(), r.canvas); k->enabled()) return k == &canvas;
+    }
+    return false;
+}
+
+bool sameInputs(const CanvasLayoutCache::Element& e) {
+    const RectTransform& rt = *e.rect;
+    const Vec3 s = rt.gameObject().transform().localScale();
+    return rt.anchorMin == e.anchorMin && rt.anchorMax == e.anchorMax && rt.pivot == e.pivot &&
+           rt.anchoredPosition == e.anchoredPosition && rt.sizeDelta == e.sizeDelta &&
+           Vec2(s.x, s.y) == e.scale;
+}
+
+CanvasLayoutCache::Watch watchOf(CanvasGroup* group, Mask* mask, Canvas* nested) {
+    CanvasLayoutCache::Watch w;
+    if (group) {
+        w.group = group;
+        w.alpha = group->alpha;
+        w.first = group->blocksRaycasts;
+        w.second = group->ignoreParentGroups;
+    } else if (mask) {
+        w.mask = mask;
+        w.first = mask->showMaskGraphic;
+    } else if (nested) {
+        w.nested = nested;
+        w.first = nested->overrideSorting;
+        w.key = sortKey(*nested);
+    }
+    return w;
+}
+
+bool sameWatch(const CanvasLayoutCache::Watch& w) {
+    const CanvasLayoutCache::Watch now = watchOf(w.group, w.mask, w.nested);
+    return now.alpha == w.alpha && now.first == w.first && now.second == w.second && now.key == w.key;
+}
+
+// Nothing the canvas's tree is made of has changed since its last layout, nor any value read.
+bool unchanged(const CanvasLayoutCache& cache, const GameObject& root) {
+    if (root.subtreeChangedAt() >= cache.cleanSince) return false;
+    for (const auto& e : cache.elements) {
+        if (!sameInputs(e)) return false;
+    }
+    for (const auto& w : cache.watches) {
+        if (!sameWatch(w)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 TV_REFLECT(GraphicRaycaster) {}
 
+void UILayout::collectRoots(World& world) {
+    const uint64_t version = Canvas::canvasSetVersion(), reparents = GameObject::reparentCount();
+    if (rootsOf_ == &world && version == rootsSetVersion_ && reparents == rootsReparents_) return;
+    rootsOf_ = &world;
+    rootsSetVersion_ = version;
+    rootsReparents_ = reparents;
+    candidates_.clear();
+    for (Canvas* c : Canvas::enabledCanvases()) {
+        if (c->gameObject().world() == &world && firstCanvasOf(*c) && c->isRootCanvas())
+            candidates_.push_back(c);
+    }
+}
+
 void UILayout::run(World& world, Vec2 screen) {
     ++frame_;
-    entries_.clear();
     elements_ = 0;
-    std::vector<Canvas*> roots;
-    for (const auto& go : world.objects()) {
-        if (go->destroying() || !go->activeInHierarchy()) continue;
-        Canvas* c = nullptr;
-        for (const auto& up : go->components()) {
-            const Roles& r = rolesOf(up.get());
-            if (r.canvas < 0) continue;
-            if (Canvas* k = as<Canvas>(up.get(), r.canvas); k->enabled()) {
-                c = k;
-                break;
-            }
-        }
-        if (c && c->isRootCanvas()) roots.push_back(c);
+    laidOut_ = 0;
+    collectRoots(world);
+    roots_.clear();
+    for (Canvas* c : candidates_) {
+        const GameObject& go = c->gameObject();
+        if (!go.destroying() && go.activeInHierarchy()) roots_.push_back(c);
     }
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](Canvas* a, Canvas* b) { return sortKey(*a) < sortKey(*b); });
-    for (Canvas* canvas : roots) {
+    const auto bySortKey = [](Canvas* a, Canvas* b) { return sortKey(*a) < sortKey(*b); };
+    if (!std::is_sorted(roots_.begin(), roots_.end(), bySortKey))
+        std::stable_sort(roots_.begin(), roots_.end(), bySortKey);
+    Camera* cam = nullptr;
+    bool camFound = false;
+    bool changed = false;
+    size_t kept = 0;
+    for (Canvas* canvas : roots_) {
         GameObject& go = canvas->gameObject();
-        RectTransform& rt = rectOf(go);
-        bool raycastable = true;
-        if (canvas->renderMode == Canvas::RenderMode::WorldSpace) {
-            Camera* cam = Camera::main();
+        const CanvasLayoutCache* last = canvas->layout_.get();
+        const bool sameTree =
+            last && last->by == this && !last->elements.empty() && go.subtreeChangedAt() < last->cleanSince;
+        RectTransform& rt = sameTree ? *last->elements.front().rect : rectOf(go);
+        Rect rect;
+        Vec2 pivot, scale;
+        float factor = 1;
+        const bool worldSpace = canvas->renderMode == Canvas::RenderMode::WorldSpace;
+        if (worldSpace) {
+            if (!camFound) {
+                cam = Camera::main();
+                camFound = true;
+            }
             if (!cam) continue;
-            const Vec3 scale = go.transform().lossyScale();
-            const Vec2 pivot{cam->WorldToScreenPoint(go.transform().position())};
+            const Vec3 lossy = go.transform().lossyScale();
+            pivot = Vec2{cam->WorldToScreenPoint(go.transform().position())};
             const Vec2 size = rt.sizeDelta;
-            rt.setComputed(Rect{-size.x * rt.pivot.x, -size.y * rt.pivot.y, size.x, size.y}, pivot,
-                           Vec2(scale.x, scale.y) * cam->pixelsPerUnit(), canvas, frame_);
-            canvas->scaleFactor_ = 1;
-            raycastable = enabledComponent<GraphicRaycaster>(go) != nullptr;
+            rect = Rect{-size.x * rt.pivot.x, -size.y * rt.pivot.y, size.x, size.y};
+            scale = Vec2(lossy.x, lossy.y) * cam->pixelsPerUnit();
         } else {
-            const float s = canvas->scaleForScreen(screen);
-            canvas->scaleFactor_ = s;
-            const Vec2 size = screen / s;
-            rt.setComputed(Rect{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y}, screen * 0.5f, Vec2(s, s),
-                           canvas, frame_);
+            factor = canvas->scaleForScreen(screen);
+            const Vec2 size = screen / factor;
+            rect = Rect{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+            pivot = screen * 0.5f;
+            scale = Vec2(factor, factor);
         }
-        visit(go, rt, Context{canvas, std::nullopt, 1.0f, true, raycastable, sortKey(*canvas)}, true);
+        roots_[kept++] = canvas;
+        if (!canvas->layout_) canvas->layout_ = std::make_unique<CanvasLayoutCache>();
+        CanvasLayoutCache& cache = *canvas->layout_;
+        canvas->scaleFactor_ = factor;
+        const int key = sortKey(*canvas);
+        if (cache.by == this && cache.rootRect == rect && cache.rootPivot == pivot &&
+            cache.rootScale == scale && cache.sortKey == key && unchanged(cache, go)) {
+            elements_ += cache.elementCount;
+            continue;
+        }
+        changed = true;
+        ++laidOut_;
+        cache.by = this;
+        cache.rootRect = rect;
+        cache.rootPivot = pivot;
+        cache.rootScale = scale;
+        cache.scaleFactor = factor;
+        cache.sortKey = key;
+        cache.raycastable = !worldSpace || enabledComponent<GraphicRaycaster>(go) != nullptr;
+        cache.elements.clear();
+        cache.watches.clear();
+        cache.entries.clear();
+        rt.setComputed(rect, pivot, scale, canvas, frame_);
+        const size_t before = elements_;
+        building_ = &cache;
+        visit(go, rt, Context{canvas, std::nullopt, 1.0f, true, cache.raycastable, key}, true);
+        building_ = nullptr;
+        cache.elementCount = elements_ - before;
+        // What the visit itself added (a missing rectangle) is part of this layout.
+        cache.cleanSince = GameObject::beginChangeEpoch();
     }
-    std::stable_sort(entries_.begin(), entries_.end(),
-                     [](const UIDrawEntry& a, const UIDrawEntry& b) { return a.order < b.order; });
+    roots_.resize(kept);
+    if (!changed && roots_ == lastRoots_) return;
+    lastRoots_ = roots_;
+    entries_.clear();
+    for (Canvas* canvas : roots_) {
+        const auto& list = canvas->layout_->entries;
+        entries_.insert(entries_.end(), list.begin(), list.end());
+    }
+    const auto byOrder = [](const UIDrawEntry& a, const UIDrawEntry& b) { return a.order < b.order; };
+    if (!std::is_sorted(entries_.begin(), entries_.end(), byOrder))
+        std::stable_sort(entries_.begin(), entries_.end(), byOrder);
 }
 
 void UILayout::visit(GameObject& go, const RectTransform& parent, Context ctx, bool isRoot) {
     if (!go.activeSelf() || go.destroying()) return;
     ++elements_;
-    RectTransform& rt = rectOf(go);
     const ElementParts parts(go);
+    RectTransform& rt = parts.rect ? *parts.rect : rectOf(go);
+    CanvasLayoutCache& cache = *building_;
+    const Vec3 s = go.transform().localScale();
+    cache.elements.push_back(CanvasLayoutCache::Element{&rt, rt.anchorMin, rt.anchorMax, rt.pivot,
+                                                        rt.anchoredPosition, rt.sizeDelta, Vec2(s.x, s.y)});
     if (!isRoot) {
         rt.layout(parent.rect(), parent.screenPivot(), parent.pixelScale(), ctx.canvas, frame_);
-        if (Canvas* nested = parts.canvas; nested && nested->overrideSorting) {
-            ctx.sortKey = sortKey(*nested);
+        if (Canvas* nested = parts.canvas) {
+            cache.watches.push_back(watchOf(nullptr, nullptr, nested));
+            if (nested->overrideSorting) ctx.sortKey = sortKey(*nested);
         }
     }
     if (auto* group = parts.group) {
+        cache.watches.push_back(watchOf(group, nullptr, nullptr));
         ctx.alpha = group->ignoreParentGroups ? group->alpha : ctx.alpha * group->alpha;
         ctx.blocks = group->ignoreParentGroups ? group->blocksRaycasts : ctx.blocks && group->blocksRaycasts;
     }
     Mask* mask = parts.mask;
+    if (mask) cache.watches.push_back(watchOf(nullptr, mask, nullptr));
     if (Graphic* g = parts.graphic) {
-        entries_.push_back(UIDrawEntry{g, nullptr, ctx.clip, ctx.alpha, ctx.blocks,
-                                       !mask || mask->showMaskGraphic, ctx.raycastable, ctx.sortKey});
+        cache.entries.push_back(UIDrawEntry{g, nullptr, ctx.clip, ctx.alpha, ctx.blocks,
+                                            !mask || mask->showMaskGraphic, ctx.raycastable, ctx.sortKey});
     }
     if (mask || parts.rectMask) {
         ctx.clip = ctx.clip ? ctx.clip->intersect(rt.screenRect()) : rt.screenRect();
@@ -175,7 +294,7 @@ void UILayout::visit(GameObject& go, const RectTransform& parent, Context ctx, b
         auto* hook = as<IPaintAfterChildren>(c, r.hook);
         auto* b = as<Behaviour>(c, r.behaviour);
         if (hook && b && b->enabled()) {
-            entries_.push_back(
+            cache.entries.push_back(
                 UIDrawEntry{nullptr, hook, ctx.clip, ctx.alpha, false, true, false, ctx.sortKey});
         }
     }

@@ -12,7 +12,10 @@
 namespace tv {
 
 class Canvas;
+class CanvasGroup;
 class Graphic;
+class Mask;
+class RectTransform;
 
 // Components that draw something of their own above their element's children (a text input's
 // caret and selection).
@@ -32,14 +35,47 @@ struct UIDrawEntry {
     int order = 0;
 };
 
+// What one root canvas was last laid out from and what it gave: the layout runs it again only
+// when its tree changed (GameObject::subtreeChangedAt), its place on the screen moved, or a value
+// the layout reads (a rectangle's fields, an element's scale, a group's fade, a mask, a nested
+// canvas's sorting) differs from what it read.
+struct CanvasLayoutCache {
+    struct Element {
+        RectTransform* rect;
+        Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, scale;
+    };
+    struct Watch {
+        CanvasGroup* group = nullptr;
+        Mask* mask = nullptr;
+        Canvas* nested = nullptr;
+        float alpha = 1;
+        bool first = false, second = false;
+        int key = 0;
+    };
+    const void* by = nullptr;  // the layout that made it
+    uint64_t cleanSince = 0;   // change epoch after the last layout
+    Rect rootRect;
+    Vec2 rootPivot{0, 0}, rootScale{0, 0};
+    float scaleFactor = 1;
+    int sortKey = 0;
+    bool raycastable = true;
+    size_t elementCount = 0;
+    std::vector<Element> elements;
+    std::vector<Watch> watches;
+    std::vector<UIDrawEntry> entries;
+};
+
 class UILayout {
 public:
-    // Lays out every active canvas of `world` for a screen of `screen` pixels.
+    // Lays out every active canvas of `world` for a screen of `screen` pixels; a canvas whose
+    // inputs are as they were keeps its last layout.
     void run(World& world, Vec2 screen);
     const std::vector<UIDrawEntry>& entries() const { return entries_; }
     void paint(UIPainter& painter) const;
     uint64_t frame() const { return frame_; }
     size_t elementCount() const { return elements_; }
+    // Canvases laid out again by the last run (the others kept theirs).
+    size_t canvasesLaidOut() const { return laidOut_; }
 
 private:
     struct Context {
@@ -50,10 +86,19 @@ private:
         bool raycastable;
         int sortKey;
     };
-    void visit(GameObject& go, const class RectTransform& parent, Context ctx, bool isRoot);
+    void visit(GameObject& go, const RectTransform& parent, Context ctx, bool isRoot);
+    void collectRoots(World& world);
     std::vector<UIDrawEntry> entries_;
     uint64_t frame_ = 0;
     size_t elements_ = 0;
+    size_t laidOut_ = 0;
+    CanvasLayoutCache* building_ = nullptr;
+    // Root canvases of the world in creation order, while no canvas came or went and nothing
+    // moved to another parent.
+    World* rootsOf_ = nullptr;
+    uint64_t rootsSetVersion_ = ~0ull, rootsReparents_ = ~0ull;
+    std::vector<Canvas*> candidates_;
+    std::vector<Canvas*> roots_, lastRoots_;
 };
 
 // Press-taking for world-space canvases (screen-space canvases take presses without it).

@@ -1,0 +1,218 @@
+// The layout keeps a canvas's last layout while nothing it reads has changed. Each case changes
+// one thing the layout depends on and checks that the kept-or-redone result is the one a layout
+// from scratch gives.
+#include "UITestKit.h"
+
+#include "platform/ui/Text.h"
+#include "platform/ui/UILayout.h"
+
+#include <functional>
+
+namespace tv::test {
+namespace {
+
+struct Laid {
+    std::vector<std::pair<std::string, Rect>> rects;
+    std::vector<UIDrawEntry> entries;
+};
+
+void rectsOf(const GameObject& go, Laid& out) {
+    if (!go.activeSelf() || go.destroying()) return;
+    if (const auto* rt = go.GetComponent<RectTransform>())
+        out.rects.emplace_back(go.path(), rt->screenRect());
+    for (const GameObject* c : go.children()) rectsOf(*c, out);
+}
+
+Laid capture(World& world, const UILayout& layout) {
+    Laid out;
+    for (GameObject* root : world.roots()) rectsOf(*root, out);
+    out.entries = layout.entries();
+    return out;
+}
+
+void expectSame(const Laid& kept, const Laid& fresh, const std::string& what) {
+    SCOPED_TRACE(what);
+    ASSERT_EQ(kept.rects.size(), fresh.rects.size());
+    for (size_t i = 0; i < kept.rects.size(); ++i) {
+        EXPECT_EQ(kept.rects[i].first, fresh.rects[i].first);
+        EXPECT_EQ(kept.rects[i].second, fresh.rects[i].second) << kept.rects[i].first;
+    }
+    ASSERT_EQ(kept.entries.size(), fresh.entries.size());
+    for (size_t i = 0; i < kept.entries.size(); ++i) {
+        const UIDrawEntry &a = kept.entries[i], &b = fresh.entries[i];
+        EXPECT_EQ(a.graphic, b.graphic) << i;
+        EXPECT_EQ(a.after, b.after) << i;
+        EXPECT_EQ(a.clip, b.clip) << i;
+        EXPECT_EQ(a.alpha, b.alpha) << i;
+        EXPECT_EQ(a.blocksRaycasts, b.blocksRaycasts) << i;
+        EXPECT_EQ(a.visible, b.visible) << i;
+        EXPECT_EQ(a.raycastable, b.raycastable) << i;
+        EXPECT_EQ(a.order, b.order) << i;
+    }
+}
+
+// A canvas with two panels of two images each, a group and a mask on the first panel, a second
+// canvas above it and a world-space canvas over an object.
+struct Fixture {
+    UIWorld ui;
+    GameObject *panelA, *panelB, *imageA1, *imageA2, *imageB1, *top, *topImage, *bar, *barImage;
+    Fixture() {
+        GameObject& cam = ui.world.CreateGameObject("Main Camera");
+        cam.setTag("MainCamera");
+        cam.transform().setPosition({0, 0, -10});
+        cam.AddComponent<Camera>().orthographicSize = 5;
+        panelA = &ui.element("PanelA", {500, 500}, {400, 300});
+        panelA->AddComponent<Image>();
+        panelA->AddComponent<CanvasGroup>().alpha = 0.8f;
+        panelA->AddComponent<Mask>();
+        imageA1 = &ui.element("A1", {-50, 0}, {100, 100}, panelA);
+        imageA1->AddComponent<Image>();
+        imageA2 = &ui.element("A2", {150, 0}, {100, 100}, panelA);
+        imageA2->AddComponent<Image>();
+        panelB = &ui.element("PanelB", {1400, 500}, {400, 300});
+        panelB->AddComponent<Image>();
+        imageB1 = &ui.element("B1", {0, 0}, {100, 100}, panelB);
+        imageB1->AddComponent<Text>().text = "B1";
+        top = &ui.world.CreateGameObject("Top");
+        top->AddComponent<Canvas>().sortingOrder = 5;
+        rectOf(*top);
+        topImage = &ui.element("TopImage", {960, 540}, {50, 50}, top);
+        topImage->AddComponent<Image>();
+        bar = &ui.world.CreateGameObject("Bar");
+        bar->transform().setPosition({1, 1, 0});
+        bar->transform().setLocalScale({0.01f, 0.01f, 1});
+        bar->AddComponent<Canvas>().renderMode = Canvas::RenderMode::WorldSpace;
+        rectOf(*bar).sizeDelta = {100, 20};
+        barImage = &ui.element("BarImage", {0, 0}, {100, 20}, bar);
+        barImage->AddComponent<Image>();
+    }
+    UILayout& layout() { return const_cast<UILayout&>(UISystem::of(ui.world)->layout()); }
+};
+
+TEST(UILayoutCache, AnUnchangedInterfaceIsNotLaidOutAgain) {
+    Fixture f;
+    f.layout().run(f.ui.world, {1920, 1080});
+    const Laid first = capture(f.ui.world, f.layout());
+    EXPECT_EQ(f.layout().canvasesLaidOut(), 3u);
+    f.layout().run(f.ui.world, {1920, 1080});
+    EXPECT_EQ(f.layout().canvasesLaidOut(), 0u);
+    expectSame(capture(f.ui.world, f.layout()), first, "kept");
+    EXPECT_EQ(f.layout().elementCount(), 10u);
+    // A frame of a world where nothing moves keeps it too.
+    f.ui.frames(2);
+    EXPECT_EQ(f.layout().canvasesLaidOut(), 0u);
+}
+
+TEST(UILayoutCache, EveryChangeTheLayoutReadsIsSeen) {
+    struct Case {
+        const char* what;
+        std::function<void(Fixture&)> change;
+        bool stepFrame = false;  // the change takes effect at the end of a frame
+        bool redone = true;      // false: no canvas is laid out again, the draw list changes
+    };
+    const Case cases[] = {
+        {"position", [](Fixture& f) { f.imageA1->GetComponent<RectTransform>()->anchoredPosition.x += 7; }},
+        {"size of a parent",
+         [](Fixture& f) {
+             f.panelA->GetComponent<RectTransform>()->sizeDelta = {300, 200};
+         }},
+        {"anchors",
+         [](Fixture& f) {
+             auto* rt = f.imageA2->GetComponent<RectTransform>();
+             rt->anchorMin = {0, 0};
+             rt->anchorMax = {1, 0.5f};
+         }},
+        {"pivot",
+         [](Fixture& f) {
+             f.imageB1->GetComponent<RectTransform>()->pivot = {0, 1};
+         }},
+        {"scale (a pressed button)",
+         [](Fixture& f) {
+             f.panelB->transform().setLocalScale({0.9f, 0.9f, 1});
+         }},
+        {"hidden", [](Fixture& f) { f.imageA1->SetActive(false); }},
+        {"shown again",
+         [](Fixture& f) {
+             f.imageA1->SetActive(false);
+             f.layout().run(f.ui.world, {1920, 1080});
+             f.imageA1->SetActive(true);
+         }},
+        {"picture disabled", [](Fixture& f) { f.imageA2->GetComponent<Image>()->setEnabled(false); }},
+        {"picture added", [](Fixture& f) { f.imageB1->AddComponent<Image>(); }},
+        {"element added",
+         [](Fixture& f) {
+             f.ui.element("B2", {60, 60}, {20, 20}, f.panelB).AddComponent<Image>();
+         }},
+        {"element destroyed", [](Fixture& f) { f.ui.world.Destroy(f.imageA2); }, true},
+        {"picture destroyed", [](Fixture& f) { f.ui.world.Destroy(f.imageA1->GetComponent<Image>()); }, true},
+        {"moved to another parent", [](Fixture& f) { f.imageA2->setParent(f.panelB, false); }},
+        {"group fade", [](Fixture& f) { f.panelA->GetComponent<CanvasGroup>()->alpha = 0.3f; }},
+        {"group stops presses",
+         [](Fixture& f) { f.panelA->GetComponent<CanvasGroup>()->blocksRaycasts = false; }},
+        {"mask hides its picture",
+         [](Fixture& f) { f.panelA->GetComponent<Mask>()->showMaskGraphic = false; }},
+        {"mask disabled", [](Fixture& f) { f.panelA->GetComponent<Mask>()->setEnabled(false); }},
+        {"canvases reordered", [](Fixture& f) { f.top->GetComponent<Canvas>()->sortingOrder = -5; }},
+        {"canvas disabled", [](Fixture& f) { f.top->GetComponent<Canvas>()->setEnabled(false); }, false,
+         false},
+        {"canvas nested", [](Fixture& f) { f.top->setParent(f.panelB, false); }},
+        {"nested canvas sorts itself",
+         [](Fixture& f) {
+             auto& nested = f.panelB->AddComponent<Canvas>();
+             nested.overrideSorting = true;
+             nested.sortingOrder = 9;
+         }},
+        {"reference resolution",
+         [](Fixture& f) {
+             f.ui.canvas->GetComponent<Canvas>()->referenceResolution = {1280, 720};
+         }},
+        {"world-space canvas follows its object",
+         [](Fixture& f) {
+             f.bar->transform().setPosition({2, 1, 0});
+         }},
+        {"world-space canvas follows the camera",
+         [](Fixture&) {
+             Camera::main()->transform().setPosition({-1, 0, -10});
+         }},
+        {"world-space canvas takes presses", [](Fixture& f) { f.bar->AddComponent<GraphicRaycaster>(); }},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.layout().run(f.ui.world, {1920, 1080});
+        c.change(f);
+        if (c.stepFrame) f.ui.frames();
+        f.layout().run(f.ui.world, {1920, 1080});
+        if (!c.stepFrame && c.redone) {
+            EXPECT_GE(f.layout().canvasesLaidOut(), 1u) << c.what;
+        }
+        const Laid kept = capture(f.ui.world, f.layout());
+        UILayout fresh;
+        fresh.run(f.ui.world, {1920, 1080});
+        expectSame(kept, capture(f.ui.world, fresh), c.what);
+    }
+}
+
+TEST(UILayoutCache, AnotherScreenSizeLaysOutAgain) {
+    Fixture f;
+    f.layout().run(f.ui.world, {1920, 1080});
+    f.layout().run(f.ui.world, {1280, 720});
+    // The world-space canvas goes by the camera, not by the layout's screen.
+    EXPECT_EQ(f.layout().canvasesLaidOut(), 2u);
+    const Laid kept = capture(f.ui.world, f.layout());
+    UILayout fresh;
+    fresh.run(f.ui.world, {1280, 720});
+    expectSame(kept, capture(f.ui.world, fresh), "1280x720");
+    EXPECT_FLOAT_EQ(f.ui.canvas->GetComponent<RectTransform>()->screenRect().width, 1280);
+}
+
+TEST(UILayoutCache, OnlyTheChangedCanvasIsLaidOutAgain) {
+    Fixture f;
+    f.layout().run(f.ui.world, {1920, 1080});
+    f.topImage->GetComponent<RectTransform>()->sizeDelta = {80, 80};
+    f.layout().run(f.ui.world, {1920, 1080});
+    EXPECT_EQ(f.layout().canvasesLaidOut(), 1u);
+    EXPECT_FLOAT_EQ(f.topImage->GetComponent<RectTransform>()->screenRect().width, 80);
+}
+
+}  // namespace
+}  // namespace tv::test
