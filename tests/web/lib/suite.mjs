@@ -1,0 +1,63 @@
+// What every browser test shares: one local server, one refusing proxy and one browser for the
+// whole run, and a page per test whose errors and off-machine requests fail that test.
+import { after, before } from 'node:test';
+import assert from 'node:assert/strict';
+import { existsSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { GamePage, launchBrowser, kPhone } from './browser.mjs';
+import { refusingProxy, serveBuild } from './server.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const kRepo = path.resolve(here, '../../..');
+export const kBuild = path.resolve(process.env.TV_WEB_BUILD || path.join(kRepo, 'build-web'));
+export const kShots = path.join(kBuild, 'screenshots');
+export const kLogs = path.join(kBuild, 'test-logs');
+// The short form (scripts/test.sh) runs only the tests marked short.
+export const kShort = process.env.TV_WEB_SHORT === '1';
+
+export const env = { server: null, proxy: null, browser: null, routes: {} };
+
+before(async () => {
+  assert.ok(existsSync(path.join(kBuild, 'index.html')), `no web build in ${kBuild}: run scripts/build-web.sh`);
+  // Addresses a test makes up answers for; a test sets env.routes[path] before it opens its page.
+  const routes = new Proxy({}, { get: (_, p) => env.routes[p] });
+  env.server = await serveBuild(kBuild, routes);
+  env.proxy = await refusingProxy();
+  env.browser = await launchBrowser(env.proxy.address);
+});
+
+after(async () => {
+  await env.browser?.close();
+  await env.server?.close();
+  await env.proxy?.close();
+});
+
+// Options of a test that only the whole set runs.
+export const fullOnly = { skip: kShort ? 'not in the short form' : false };
+
+// Runs `body` with a fresh page of the game; whatever the body checks, the page must have logged
+// no page error and no console error and tried no address off this machine.
+export async function withGame(name, options, body) {
+  const g = await GamePage.open(env.browser, env.server.origin, {
+    viewport: kPhone,
+    ...options,
+    log: path.join(kLogs, `${name}.log`),
+  });
+  try {
+    await body(g);
+  } catch (e) {
+    const problems = g.problems();
+    if (problems.length) e.message += `\nthe page also reported:\n  ${problems.join('\n  ')}`;
+    e.message += `\n(console of the page: ${g.logFile})`;
+    throw e;
+  } finally {
+    await g.close();
+  }
+  assert.deepEqual(g.problems(), [], `${name}: the page reported problems (console in ${g.logFile})`);
+}
+
+// The browser as a whole (service workers included) tried nothing off this machine.
+export function assertNothingOffMachine() {
+  assert.deepEqual(env.proxy.tried, [], 'the browser tried to reach addresses off this machine');
+}
