@@ -1,10 +1,14 @@
 // Headless Chromium through the DevTools protocol (puppeteer-core), in a phone's viewport with
 // touch, on a page of the web build that may reach nothing but the local server.
 import puppeteer from 'puppeteer-core';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 
-export const kChromium = process.env.TV_CHROMIUM || '/usr/bin/chromium';
+// Debian's chromium package: its program itself, not the /usr/bin/chromium wrapper, whose
+// /etc/chromium.d defaults turn on remote extension updates and Google's API keys, that is, calls
+// to addresses off this machine.
+export const kChromium =
+  process.env.TV_CHROMIUM || ['/usr/lib/chromium/chromium', '/usr/bin/chromium'].find((f) => existsSync(f));
 
 // A phone held sideways: 915x412 at one CSS pixel a device pixel, and a 2400x1080 screen at a
 // device pixel ratio of 3 (800x360 CSS pixels).
@@ -15,13 +19,20 @@ export async function launchBrowser(proxyAddress) {
   const args = [
     // Everything that is not this machine goes to the refusing proxy (loopback bypasses it).
     `--proxy-server=http://${proxyAddress}`,
-    '--proxy-bypass-list=<-loopback>',
+    // The browser's own calls home: update checks, network time, sign-in, safe browsing.
     '--no-first-run',
     '--no-default-browser-check',
+    '--no-pings',
     '--disable-background-networking',
     '--disable-component-update',
     '--disable-domain-reliability',
     '--disable-sync',
+    '--disable-client-side-phishing-detection',
+    '--disable-default-apps',
+    '--metrics-recording-only',
+    '--allow-browser-signin=false',
+    '--disable-features=NetworkTimeServiceQuerying,OptimizationHints,Translate,MediaRouter,' +
+      'CertificateTransparencyComponentUpdater,AutofillServerCommunication,SafeBrowsing',
     // WebGL on SwiftShader, asked for by name so Chromium does not warn about falling back to it.
     '--enable-unsafe-swiftshader',
     '--use-angle=swiftshader',

@@ -57,7 +57,17 @@ export async function withGame(name, options, body) {
   assert.deepEqual(g.problems(), [], `${name}: the page reported problems (console in ${g.logFile})`);
 }
 
-// The browser as a whole (service workers included) tried nothing off this machine.
+// Headless Chromium's own services, which no flag of Chromium 156 turns off: its component
+// updater and its account check. The proxy refuses them like everything else; they are only not
+// counted against the game.
+const kBrowserOwn = [
+  /^CONNECT (update\.googleapis\.com|accounts\.google\.com|clients2\.google\.com):443$/,
+  /^http:\/\/update\.googleapis\.com\/service\/update2\//,
+  /^http:\/\/clients2\.google\.com\/time\//,
+];
+
+// The browser as a whole (service workers included) tried nothing else off this machine.
 export function assertNothingOffMachine() {
-  assert.deepEqual(env.proxy.tried, [], 'the browser tried to reach addresses off this machine');
+  const tried = env.proxy.tried.filter((u) => !kBrowserOwn.some((r) => r.test(u)));
+  assert.deepEqual(tried, [], 'the browser tried to reach addresses off this machine');
 }
