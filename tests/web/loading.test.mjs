@@ -52,15 +52,22 @@ describe('loading', () => {
       await g.goto(['--offline', '--scene', 'LoadingScene']);
       await g.waitForScene('LoginScene', 60_000);
       // The service worker has the game's files once it controls the page.
-      await g.page.evaluate(async () => {
-        await navigator.serviceWorker.ready;
-        if (!navigator.serviceWorker.controller)
-          await new Promise((r) => navigator.serviceWorker.addEventListener('controllerchange', r, { once: true }));
+      const controlled = await g.page.evaluate(() => {
+        const sw = navigator.serviceWorker;
+        const control = sw.controller
+          ? Promise.resolve(true)
+          : new Promise((r) => sw.addEventListener('controllerchange', () => r(true), { once: true }));
+        return Promise.race([control, new Promise((r) => setTimeout(() => r(false), 20_000))]);
       });
-      await g.page.setOfflineMode(true);
-      await g.reload();
-      await g.waitForScene('LoginScene', 60_000);
-      await g.page.setOfflineMode(false);
+      assert.ok(controlled, 'a service worker controls the page within 20 s of the main menu');
+      // The server goes away, as the network does; the game must start from what the page keeps.
+      env.server.setDown(true);
+      try {
+        await g.reload();
+        await g.waitForScene('LoginScene', 60_000);
+      } finally {
+        env.server.setDown(false);
+      }
     });
   });
 });

@@ -31,7 +31,14 @@ function listen(server) {
 export async function serveBuild(root, routes = {}) {
   const base = path.resolve(root);
   const hits = new Map();
+  const state = { down: false, refused: 0 };
   const server = createServer(async (req, res) => {
+    // A machine gone off the network: the connection drops without an answer.
+    if (state.down) {
+      state.refused++;
+      req.socket.destroy();
+      return;
+    }
     const url = new URL(req.url, 'http://127.0.0.1');
     const name = decodeURIComponent(url.pathname);
     hits.set(name, (hits.get(name) ?? 0) + 1);
@@ -68,7 +75,14 @@ export async function serveBuild(root, routes = {}) {
   return {
     origin: `http://127.0.0.1:${port}`,
     hits,
-    close: () => new Promise((resolve) => server.close(resolve)),
+    // While down, every request is dropped; `refused` counts them.
+    setDown(down) {
+      state.down = down;
+    },
+    get refused() {
+      return state.refused;
+    },
+    close: () => new Promise((resolve) => { server.closeAllConnections?.(); server.close(resolve); }),
   };
 }
 
