@@ -14,6 +14,7 @@ import { refusingProxy, serveBuild } from './lib/server.mjs';
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, '../..');
 const build = path.resolve(process.env.TV_WEB_BUILD || path.join(repo, 'build-web'));
+const site = [build, path.join(build, 'site')].find((d) => existsSync(path.join(d, 'index.html'))) ?? build;
 const desktop = process.env.TV_DESKTOP_BIN || path.join(repo, 'build/src/app/tarvek-front');
 const battleSeconds = Number(process.env.TV_FIGURES_SECONDS || 60);
 const battleArgs = ['--offline', '--seed', '7', '--autoplay', '--scene', 'MainScene',
@@ -23,9 +24,9 @@ const mib = (n) => +(n / 1048576).toFixed(2);
 
 function sizes() {
   const out = {};
-  for (const f of readdirSync(build)) {
+  for (const f of readdirSync(site)) {
     if (!/\.(wasm|data|js)$/.test(f)) continue;
-    const file = path.join(build, f);
+    const file = path.join(site, f);
     if (!statSync(file).isFile()) continue;
     const raw = readFileSync(file);
     out[f] = { rawMiB: mib(raw.length), gzipMiB: mib(gzipSync(raw, { level: 9 }).length) };
@@ -100,7 +101,7 @@ function desktopBattle(seconds) {
   const data = mkdtempSync(path.join(os.tmpdir(), 'tv-figures-'));
   try {
     const out = execFileSync(desktop, ['--headless', '--stats', '--seconds', String(seconds), '--data-dir', data,
-      ...battleArgs.filter((a) => a !== '--offline')], { env: { ...process.env, SDL_AUDIODRIVER: 'dummy' }, encoding: 'utf8' });
+      ...battleArgs], { env: { ...process.env, SDL_AUDIODRIVER: 'dummy' }, encoding: 'utf8' });
     const m = out.match(/mean ([\d.]+)\s+p50 ([\d.]+)\s+p99 ([\d.]+)\s+worst ([\d.]+)/);
     return m ? { mean: +m[1], p50: +m[2], p99: +m[3], worst: +m[4], seconds } : { output: out.slice(-400) };
   } finally {
@@ -108,7 +109,7 @@ function desktopBattle(seconds) {
   }
 }
 
-const server = await serveBuild(build);
+const server = await serveBuild(site);
 const proxy = await refusingProxy();
 const browser = await launchBrowser(proxy.address);
 let figures;

@@ -48,6 +48,20 @@ export async function launchBrowser(proxyAddress) {
   });
 }
 
+const kFlags = new Set(['--offline', '--autoplay', '--stats']);
+
+export function addressOf(args) {
+  const q = new URLSearchParams();
+  for (let i = 0; i < args.length; i++) {
+    const a = args[i];
+    if (!a.startsWith('--')) throw new Error(`'${a}' is not an option`);
+    if (kFlags.has(a)) q.append(a.slice(2), '');
+    else q.append(a.slice(2), args[++i]);
+  }
+  const s = q.toString().replace(/=(&|$)/g, '$1');
+  return s ? '?' + s : '';
+}
+
 // One page of the game in a fresh browser context (its own IndexedDB, caches and service
 // workers). Collects page errors, console errors and every request to anywhere but `origin`.
 export class GamePage {
@@ -88,10 +102,10 @@ export class GamePage {
     this.console = [];
   }
 
-  // The game's page with its command line in the address (see web/ for how the page reads it).
+  // The game's page with options in its address, written as on the command line: the page
+  // (web/index.html) takes ?offline&seed=7&scene=MainScene&set=Slot1=Soldier_Type1.
   async goto(args = []) {
-    const q = args.length ? '?' + new URLSearchParams(args.map((a) => ['arg', a])).toString() : '';
-    await this.page.goto(`${this.origin}/index.html${q}`, { waitUntil: 'load', timeout: 120_000 });
+    await this.page.goto(`${this.origin}/index.html${addressOf(args)}`, { waitUntil: 'load', timeout: 120_000 });
   }
 
   async reload() {

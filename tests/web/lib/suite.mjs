@@ -11,6 +11,8 @@ import { refusingProxy, serveBuild } from './server.mjs';
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const kRepo = path.resolve(here, '../../..');
 export const kBuild = path.resolve(process.env.TV_WEB_BUILD || path.join(kRepo, 'build-web'));
+// The page and its files: build-web/ itself or its site/ folder.
+export const kSite = [kBuild, path.join(kBuild, 'site')].find((d) => existsSync(path.join(d, 'index.html'))) ?? kBuild;
 export const kShots = path.join(kBuild, 'screenshots');
 export const kLogs = path.join(kBuild, 'test-logs');
 // The short form (scripts/test.sh) runs only the tests marked short.
@@ -19,10 +21,10 @@ export const kShort = process.env.TV_WEB_SHORT === '1';
 export const env = { server: null, proxy: null, browser: null, routes: {} };
 
 before(async () => {
-  assert.ok(existsSync(path.join(kBuild, 'index.html')), `no web build in ${kBuild}: run scripts/build-web.sh`);
+  assert.ok(existsSync(path.join(kSite, 'index.html')), `no web build in ${kBuild}: run scripts/build-web.sh`);
   // Addresses a test makes up answers for; a test sets env.routes[path] before it opens its page.
   const routes = new Proxy({}, { get: (_, p) => env.routes[p] });
-  env.server = await serveBuild(kBuild, routes);
+  env.server = await serveBuild(kSite, routes);
   env.proxy = await refusingProxy();
   env.browser = await launchBrowser(env.proxy.address);
 });
