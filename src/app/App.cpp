@@ -317,6 +317,13 @@ int runApp(const AppOptions& o) {
     if (!o.probeUrls.empty()) ServiceAddresses::current().probeEndpoints = o.probeUrls;
     if (!o.remoteConfigUrl.empty()) ServiceAddresses::current().remoteConfig = o.remoteConfigUrl;
     if (!o.trustedCertificates.empty()) Http::setTrustedCertificates(o.trustedCertificates);
+    {
+        // The browser requests only its own origin and these.
+        const ServiceAddresses& a = ServiceAddresses::current();
+        std::vector<std::string> allowed = a.probeEndpoints;
+        allowed.push_back(a.remoteConfig);
+        Http::allowAddresses(std::move(allowed));
+    }
     if (const auto store = SettingsStore::file(); !store.empty()) {
         Notifications::open(store.parent_path());
     } else {

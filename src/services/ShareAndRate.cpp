@@ -44,9 +44,17 @@ void ShareAndRate::ShareAndroidScore(std::string score) {
 
 Task ShareAndRate::ShareText() {
     co_await EndOfFrame();
-    if (Device::copyToClipboard(sharedText(sharing_, body))) {
-        log::info("services", "Share Via: copied to the clipboard");
-        StartCoroutine(ShowNotice());
+    // The browser's share sheet is the chooser; where there is none, the clipboard and a notice.
+    switch (Device::shareText("Share Via", sharedText(sharing_, body))) {
+        case ShareResult::Copied:
+            log::info("services", "Share Via: copied to the clipboard");
+            StartCoroutine(ShowNotice());
+            break;
+        case ShareResult::Shared:
+            log::info("services", "Share Via: the share sheet");
+            break;
+        case ShareResult::Failed:
+            break;
     }
 }
 

@@ -2,6 +2,10 @@
 
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #ifndef TV_VERSION
 #define TV_VERSION "0.0.0"
 #endif
@@ -19,9 +23,22 @@ std::vector<Step>& steps() {
     return list;
 }
 
+#ifdef __EMSCRIPTEN__
+EM_JS(void, tv_js_leave_page, (), {
+    if (Module.tvLeavePage) Module.tvLeavePage();
+});
+#endif
+
 }  // namespace
 
 int Application::targetFrameRate = 0;
+
+void Application::Quit() {
+#ifdef __EMSCRIPTEN__
+    if (!quitRequested_) tv_js_leave_page();
+#endif
+    quitRequested_ = true;
+}
 
 std::string Application::version() {
     return TV_VERSION;

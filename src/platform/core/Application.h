@@ -12,8 +12,9 @@ public:
     static int targetFrameRate;
     // The build's version ("0.1.0").
     static std::string version();
-    // Asks the frame loop to end after this frame (the back key held in a menu).
-    static void Quit() { quitRequested_ = true; }
+    // Asks the frame loop to end after this frame (the back key held in a menu). In the browser
+    // the page is left as well, back to where the player came from (web/phone.js).
+    static void Quit();
     static bool quitRequested() { return quitRequested_; }
     static void clearQuit() { quitRequested_ = false; }
 

@@ -1,20 +1,23 @@
 #include "platform/device/Device.h"
 
 #include "platform/core/Log.h"
-
-#include <SDL.h>
-
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "platform/device/detail/DeviceRecord.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+
+#ifndef __EMSCRIPTEN__
+#include <SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <sstream>
 #include <thread>
 
 extern char** environ;
+#endif
 
 namespace tv {
 namespace {
@@ -30,12 +33,17 @@ State& state() {
     return s;
 }
 
-bool record(DeviceCall call) {
+}  // namespace
+
+bool recordDeviceCall(DeviceCall call) {
     std::lock_guard lock(state().mutex);
     if (!state().headless) return false;
     state().recorded.push_back(std::move(call));
     return true;
 }
+
+#ifndef __EMSCRIPTEN__
+namespace {
 
 // Runs a program with its arguments as they are: no shell ever sees them. The child is reaped by
 // a thread of its own so that a slow handler does not hold up the frame.
@@ -69,6 +77,7 @@ std::string variantString(const std::string& s) {
 }
 
 }  // namespace
+#endif
 
 void Device::setHeadless(bool headless) {
     std::lock_guard lock(state().mutex);
@@ -89,6 +98,7 @@ void Device::clearRecorded() {
     state().recorded.clear();
 }
 
+#ifndef __EMSCRIPTEN__
 std::string Device::findProgram(const std::string& name) {
     const char* path = std::getenv("PATH");
     if (!path) return {};
@@ -103,7 +113,7 @@ std::string Device::findProgram(const std::string& name) {
 
 bool Device::showNotification(const std::string& title, const std::string& text,
                               const std::string& iconFile) {
-    if (record({"notify", {title, text, iconFile}})) return true;
+    if (recordDeviceCall({"notify", {title, text, iconFile}})) return true;
     if (!hasSessionBus()) return false;
     if (const std::string notify = findProgram("notify-send"); !notify.empty()) {
         std::vector<std::string> args{"--app-name=Tarvek Front"};
@@ -128,7 +138,7 @@ bool Device::openAddress(const std::string& url) {
         log::warn("device", "not opening '{}': only web addresses are opened", url);
         return false;
     }
-    if (record({"open", {url}})) return true;
+    if (recordDeviceCall({"open", {url}})) return true;
     const std::string opener = findProgram("xdg-open");
     if (opener.empty()) {
         log::info("device", "no xdg-open here to open {}", url);
@@ -140,12 +150,17 @@ bool Device::openAddress(const std::string& url) {
 }
 
 bool Device::copyToClipboard(const std::string& text) {
-    if (record({"clipboard", {text}})) return true;
+    if (recordDeviceCall({"clipboard", {text}})) return true;
     if (SDL_SetClipboardText(text.c_str()) != 0) {
         log::warn("device", "the clipboard is not available: {}", SDL_GetError());
         return false;
     }
     return true;
 }
+
+ShareResult Device::shareText(const std::string&, const std::string& text) {
+    return copyToClipboard(text) ? ShareResult::Copied : ShareResult::Failed;
+}
+#endif
 
 }  // namespace tv

@@ -1,11 +1,14 @@
 #pragma once
 // The desktop's facilities the game uses at its edges: showing a notification, opening an address
-// with the default handler, the clipboard. Headless (and in tests) every call is recorded instead,
-// so nothing leaves the process.
+// with the default handler, the clipboard, sharing. Headless (and in tests) every call is recorded
+// instead, so nothing leaves the process. The browser build has its own (DeviceWeb.cpp): the
+// Notifications API, a new tab, the Web Share API and the browser's clipboard.
 #include <string>
 #include <vector>
 
 namespace tv {
+
+enum class ShareResult { Failed, Copied, Shared };
 
 struct DeviceCall {
     std::string what;  // "notify", "open", "clipboard"
@@ -28,6 +31,8 @@ public:
     // With xdg-open. Only http and https addresses are opened.
     static bool openAddress(const std::string& url);
     static bool copyToClipboard(const std::string& text);
+    // The system's share sheet where there is one (the browser's), else the clipboard.
+    static ShareResult shareText(const std::string& title, const std::string& text);
 
     // The first executable of that name on PATH, or empty.
     static std::string findProgram(const std::string& name);

@@ -1,6 +1,7 @@
 #include "platform/device/Notifications.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/PersistentFiles.h"
 #include "platform/device/Device.h"
 
 #include <nlohmann/json.hpp>
@@ -81,9 +82,11 @@ void Notifications::open(const std::filesystem::path& dir) {
     }
 }
 
+#ifndef __EMSCRIPTEN__
 PermissionStatus Notifications::RequestPermission() {
     return PermissionStatus::Allowed;
 }
+#endif
 
 void Notifications::RegisterNotificationChannel(const NotificationChannel& channel) {
     for (auto& c : state().channels) {
@@ -160,7 +163,11 @@ void Notifications::save() {
     }
     std::error_code ec;
     std::filesystem::rename(temp, file, ec);
-    if (ec) log::warn("device", "the reminder schedule could not be saved: {}", ec.message());
+    if (ec) {
+        log::warn("device", "the reminder schedule could not be saved: {}", ec.message());
+        return;
+    }
+    PersistentFiles::changed();
 }
 
 void NotificationSystem::endFrame(World& world) {

@@ -1,5 +1,7 @@
 #include "platform/input/Input.h"
 
+#include "platform/input/TouchFilter.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -358,6 +360,11 @@ void Input::handleEvent(const WindowEvent& event) {
             const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                                      : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                               : TouchPhase::Moved;
+#ifdef __EMSCRIPTEN__
+            // A phone's extra fingers (a palm, a second thumb) would move the pointer's finger.
+            static TouchFilter filter;
+            if (!filter.admit(int64_t(e.tfinger.fingerId), phase)) return;
+#endif
             const Vec2 p{e.tfinger.x * s.screen.x, (1.0f - e.tfinger.y) * s.screen.y};
             s.queue.emplace_back(TouchEvent{int(e.tfinger.fingerId), phase, p});
             return;

@@ -1,5 +1,7 @@
 #include "platform/net/Http.h"
 
+#ifndef __EMSCRIPTEN__
+
 #include "platform/core/Log.h"
 
 #include <curl/curl.h>
@@ -115,6 +117,8 @@ std::string HttpResponse::header(std::string_view lowerName) const {
 bool Http::allowedAddress(std::string_view url) {
     return startsWithNoCase(url, "https://") || startsWithNoCase(url, "http://");
 }
+
+void Http::allowAddresses(std::vector<std::string>) {}
 
 void Http::setTrustedCertificates(std::filesystem::path pemFile) {
     std::lock_guard lock(state().mutex);
@@ -247,3 +251,5 @@ NetSystem::~NetSystem() {
 }
 
 }  // namespace tv
+
+#endif

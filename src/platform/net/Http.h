@@ -1,7 +1,8 @@
 #pragma once
 // HTTP GET over libcurl, off the main thread. A request runs on a worker thread of its own; its
 // answer waits in a queue until NetSystem hands it to its callback on the main thread, in the
-// frame's input phase. TLS is always verified and redirects are bounded.
+// frame's input phase. TLS is always verified and redirects are bounded. The browser build asks
+// the browser's fetch instead (HttpWeb.cpp), with the same answers and errors.
 #include "platform/core/World.h"
 
 #include <cstddef>
@@ -58,8 +59,12 @@ public:
     // Certificates to trust instead of the system's (tests with a certificate of their own).
     static void setTrustedCertificates(std::filesystem::path pemFile);
     static const std::filesystem::path& trustedCertificates();
-    // Only http and https are ever spoken; a redirect may lead to https only.
+    // Only http and https are ever spoken; a redirect may lead to https only. In the browser,
+    // only the page's own origin and the addresses given to allowAddresses (platform/net/WebAddress.h).
     static bool allowedAddress(std::string_view url);
+    // The configured addresses the browser may request besides its own origin; the desktop
+    // speaks to any http(s) address and ignores it.
+    static void allowAddresses(std::vector<std::string> urls);
 };
 
 class NetSystem final : public System {

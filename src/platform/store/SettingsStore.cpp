@@ -2,6 +2,7 @@
 
 #include "platform/core/JsonPointer.h"
 #include "platform/core/Log.h"
+#include "platform/core/PersistentFiles.h"
 
 #include <nlohmann/json.hpp>
 
@@ -476,6 +477,10 @@ bool IsUtf8(std::string_view text) {
 }
 
 std::filesystem::path SettingsStore::defaultDir() {
+#ifdef __EMSCRIPTEN__
+    // The page has IndexedDB mounted there and read back before the game starts.
+    return std::filesystem::path(PersistentFiles::kWebDataRoot) / "tarvek-front";
+#endif
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
         return std::filesystem::path(xdg) / "tarvek-front";
     if (const char* home = std::getenv("HOME"); home && *home) {
@@ -727,6 +732,7 @@ bool SettingsStore::Save() {
     }
     s.dirty = false;
     s.reportedFailure = false;
+    PersistentFiles::changed();
     return true;
 }
 
