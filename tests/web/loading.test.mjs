@@ -24,25 +24,31 @@ describe('loading', () => {
     });
   });
 
-  // The probe and the remote switches go through the browser's fetch to the addresses given.
+  // The probe and the remote switches go through the browser's fetch to the game's own service
+  // addresses. Those are off this machine: the test answers them in the browser, or lets them fail
+  // as with no network at all.
+  const isService = (url) => url.startsWith('https://');
   const probeCases = [
-    { name: 'an answering probe opens the main menu', status: 204, scene: 'LoginScene' },
-    { name: 'a failing probe opens the no-connection screen', status: 503, scene: 'NoInternetScene' },
+    { name: 'an answering probe opens the main menu', answer: { status: 204 }, scene: 'LoginScene' },
+    { name: 'an error status from the probe opens the no-connection screen', answer: { status: 503 }, scene: 'NoInternetScene' },
+    { name: 'no network opens the no-connection screen', answer: null, scene: 'NoInternetScene' },
   ];
   for (const c of probeCases) {
     test(c.name, fullOnly, async () => {
-      const probe = `/probe-${c.status}`;
-      const config = `/config-${c.status}`;
-      env.routes[probe] = (req, res) => res.writeHead(c.status).end();
-      env.routes[config] = (req, res) =>
-        res.writeHead(200, { 'Content-Type': 'application/json' }).end('{}');
-      const before = env.server.hits.get(probe) ?? 0;
-      await withGame(`loading-probe-${c.status}`, {}, async (g) => {
-        const origin = env.server.origin;
-        await g.goto(['--scene', 'LoadingScene', '--probe-url', origin + probe, '--remote-config-url', origin + config]);
+      await withGame(`loading-probe-${c.answer?.status ?? 'none'}`, {}, async (g) => {
+        if (c.answer?.status >= 400) g.expectedConsole.push(new RegExp(`status of ${c.answer.status}`));
+        if (c.answer) {
+          g.answers.push({ match: (u) => isService(u) && u.includes('switches'), status: 200, body: '{}' });
+          g.answers.push({ match: isService, ...c.answer });
+        } else {
+          g.refusals.push(isService);
+          g.expectedConsole.push(/net::ERR_INTERNET_DISCONNECTED/);
+        }
+        await g.goto(['--scene', 'LoadingScene']);
         await g.waitForScene(c.scene, 60_000);
-        assert.ok((env.server.hits.get(probe) ?? 0) > before, 'the probe reached the local server');
-        assert.ok((env.server.hits.get(config) ?? 0) > 0, 'the remote switches were asked for');
+        const asked = c.answer ? g.answered : g.refused;
+        assert.ok(asked.some((u) => !u.includes('switches')), `the probe was asked for: ${asked.join(', ')}`);
+        assert.ok(asked.some((u) => u.includes('switches')), `the remote switches were asked for: ${asked.join(', ')}`);
       });
     });
   }

@@ -75,16 +75,27 @@ export class GamePage {
       const url = req.url();
       if (url.startsWith(origin + '/') || url.startsWith('data:') || url.startsWith('blob:')) {
         req.continue();
-      } else {
-        g.offsite.push(url);
-        req.abort('blockedbyclient');
+        return;
       }
+      // An address off this machine is never reached: a test may answer it here, or expect the
+      // game to try it and see it fail; anything else fails the test.
+      const answer = g.answers.find((a) => a.match(url));
+      if (answer) {
+        g.answered.push(`${req.method()} ${url}`);
+        const cors = { 'Access-Control-Allow-Origin': '*', 'Access-Control-Allow-Headers': '*', 'Access-Control-Allow-Methods': 'GET' };
+        if (req.method() === 'OPTIONS') req.respond({ status: 204, headers: cors });
+        else req.respond({ status: answer.status, headers: { ...cors, 'Content-Type': 'application/json' }, body: answer.body ?? '' });
+        return;
+      }
+      if (g.refusals.some((m) => m(url))) g.refused.push(url);
+      else g.offsite.push(url);
+      req.abort('internetdisconnected');
     });
     page.on('pageerror', (e) => g.errors.push(`page error: ${e.message}`));
     page.on('console', (msg) => {
       const text = msg.text();
       g.console.push(`${msg.type()}: ${text}`);
-      if (msg.type() === 'error') g.errors.push(`console error: ${text}`);
+      if (msg.type() === 'error' && !g.expectedConsole.some((r) => r.test(text))) g.errors.push(`console error: ${text}`);
     });
     page.on('response', (r) => {
       if (r.status() >= 400) g.errors.push(`HTTP ${r.status()} for ${r.url()}`);
@@ -99,6 +110,14 @@ export class GamePage {
     this.logFile = log;
     this.errors = [];
     this.offsite = [];
+    // Answers made up for addresses off this machine ({ match(url), status, body }), and matchers
+    // of those the test expects to be tried and fail, with what was asked of each.
+    this.answers = [];
+    this.answered = [];
+    this.refusals = [];
+    this.refused = [];
+    // Console errors the browser itself prints for what a test made fail on purpose.
+    this.expectedConsole = [];
     this.console = [];
   }
 

@@ -18,13 +18,11 @@ export const kLogs = path.join(kBuild, 'test-logs');
 // The short form (scripts/test.sh) runs only the tests marked short.
 export const kShort = process.env.TV_WEB_SHORT === '1';
 
-export const env = { server: null, proxy: null, browser: null, routes: {} };
+export const env = { server: null, proxy: null, browser: null };
 
 before(async () => {
   assert.ok(existsSync(path.join(kSite, 'index.html')), `no web build in ${kBuild}: run scripts/build-web.sh`);
-  // Addresses a test makes up answers for; a test sets env.routes[path] before it opens its page.
-  const routes = new Proxy({}, { get: (_, p) => env.routes[p] });
-  env.server = await serveBuild(kSite, routes);
+  env.server = await serveBuild(kSite);
   env.proxy = await refusingProxy();
   env.browser = await launchBrowser(env.proxy.address);
 });
