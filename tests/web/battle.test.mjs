@@ -17,16 +17,20 @@ describe('battle', () => {
       await g.tapWhenReady('ButtonPlay');
       await g.waitForScene('MainScene', 30_000);
 
-      // Tap the slot whenever it can be pressed, as a player does, until the result panel opens.
+      // Tap the slot whenever it can be pressed, as a player does, and once the first soldiers are
+      // out, the green arrow of the base they hold at; until the result panel opens.
       let taps = 0;
+      let sentOn = false;
       const deadline = Date.now() + 300_000;
       for (;;) {
         const panel = await g.query('object Canvas/PanelGameOver');
         if (panel.found && panel.shown) break;
         assert.ok(Date.now() < deadline, `no end of the battle after ${taps} taps (${JSON.stringify(await g.query('state'))})`);
         if (await g.tapObject('Canvas/Slots/Slot1')) taps++;
+        if (!sentOn && taps >= 3) sentOn = await g.tapObject('ButtonPlayStop');
         await sleep(400);
       }
+      assert.ok(sentOn, "the base's green arrow was tapped");
       const { lines } = await g.query('events 0');
       const spawns = lines.filter((l) => l.event === 'spawn' && l.side === 'left');
       const end = lines.filter((l) => l.event === 'end');
