@@ -37,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <thread>
 #include <tuple>
 
@@ -196,6 +197,59 @@ int runInWindow(World& world, const AppOptions& o, const EventHandlers& events, 
     return script->finished() ? script->exitCode() : 1;
 }
 
+// What a run owns from its first scene to its end.
+struct AppRun {
+    AppOptions options;
+    World world;
+    SceneFiles scenes;
+    EventHandlers events;
+    std::optional<ScriptDriver> loaded;
+    ScriptDriver* script = nullptr;
+    StatsView* stats = nullptr;
+};
+
+int finishRun(AppRun& run, int rc) {
+    if (run.options.stats && run.stats) std::printf("stats: %s\n", run.stats->report(run.world).c_str());
+    SettingsStore::Save();
+    EventLog::close();
+    return rc;
+}
+
+#ifdef __EMSCRIPTEN__
+// Hands the run to the browser's frame loop, which owns it from here on. With exceptions on, an
+// infinite loop simulated by unwinding this stack would have to leave it in place for ever: nothing
+// the frames use may live in it.
+int playInBrowser(std::unique_ptr<AppRun> owned) {
+    static std::unique_ptr<AppRun> run;
+    run = std::move(owned);
+    WindowOptions window;
+    window.maxFps = run->options.maxFps;
+    window.capture = run->options.capture;
+    AppRun* r = run.get();
+    if (auto* stats = r->world.getSystem<StatsView>())
+        window.frameDone = [stats](double s) { stats->record(s); };
+    auto& render = *r->world.getSystem<RenderSystem>();
+    const int rc = startWindowInBrowser(
+        r->world, render, window, r->events,
+        [r] {
+            return reachedEnd(r->world, r->options) || (r->script && r->script->finished()) ||
+                   Application::quitRequested();
+        },
+        [](int code) {
+            const ScriptDriver* script = run->script;
+            const int end = code != 0 || !script ? code : script->finished() ? script->exitCode() : 1;
+            finishRun(*run, end);
+            log::info("app", "the game has ended ({})", end);
+            run.reset();
+        });
+    if (rc != 0) {
+        finishRun(*run, rc);
+        run.reset();
+    }
+    return rc;
+}
+#endif
+
 }  // namespace
 
 void installSystems(World& world, const AppOptions& /*options*/, bool headless, EventHandlers& events) {
@@ -330,15 +384,18 @@ int runApp(const AppOptions& o) {
         Notifications::openInMemory();
     }
 
-    World world;
-    SceneFiles scenes;
+    // Held on the heap, not in this frame: the browser's frame loop runs on after this returns.
+    auto run = std::make_unique<AppRun>();
+    run->options = o;
+    World& world = run->world;
+    SceneFiles& scenes = run->scenes;
     world.setSceneLoader(&scenes);
-    EventHandlers events;
+    EventHandlers& events = run->events;
     const bool screenshot = !o.screenshot.empty();
     installSystems(world, o, o.headless || screenshot, events);
     // After the interface: its presses reach the event system in the next frame's input phase.
     if (o.autoplay) world.addSystem<AutoPlayer>();
-    std::optional<ScriptDriver> loaded;
+    std::optional<ScriptDriver>& loaded = run->loaded;
     if (!o.script.empty()) {
         std::string error;
         loaded = ScriptDriver::load(o.script, error);
@@ -349,8 +406,9 @@ int runApp(const AppOptions& o) {
     }
     // After the interface, as the stand-in player: its presses reach the next input phase.
     ScriptDriver* script = loaded ? &world.addSystem<ScriptDriver>(std::move(*loaded)) : nullptr;
+    run->script = script;
     // Statistics cost a clock read a frame; a window always has them for F3.
-    StatsView* stats = o.stats || (!o.headless && !screenshot) ? &world.addSystem<StatsView>() : nullptr;
+    run->stats = o.stats || (!o.headless && !screenshot) ? &world.addSystem<StatsView>() : nullptr;
     if (!o.events.empty() && !EventLog::open(o.events)) return 1;
     // First, so that any logged battle can be played again with --seed.
     EventLog::write("seed", nullptr, {{"seed", seed}});
@@ -375,13 +433,13 @@ int runApp(const AppOptions& o) {
         return 2;
     }
     if (!world.loadSceneNow(scene)) return 1;
+#ifdef __EMSCRIPTEN__
+    if (!screenshot && !o.headless) return playInBrowser(std::move(run));
+#endif
     const int rc = screenshot   ? runScreenshot(world, o, render)
                    : o.headless ? runHeadless(world, o, script)
                                 : runInWindow(world, o, events, render, script);
-    if (o.stats && stats) std::printf("stats: %s\n", stats->report(world).c_str());
-    SettingsStore::Save();
-    EventLog::close();
-    return rc;
+    return finishRun(*run, rc);
 }
 
 int runApp(int argc, char** argv) {

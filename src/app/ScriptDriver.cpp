@@ -19,6 +19,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -74,8 +75,19 @@ const std::map<std::string, Key, std::less<>>& keyNames() {
 
 std::optional<double> number(const std::string& s) {
     double v = 0;
+#if __cpp_lib_to_chars >= 201611L
     const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (s.empty() || ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+#else
+    // The browser build's libc++ reads no floating-point from_chars: strtod, held to the same
+    // plain form (no spaces, no '+', no hexadecimal).
+    if (s.empty() || !(std::isdigit(static_cast<unsigned char>(s[0])) || s[0] == '-' || s[0] == '.') ||
+        s.find_first_of("xX") != std::string::npos)
+        return std::nullopt;
+    char* end = nullptr;
+    v = std::strtod(s.c_str(), &end);
+    if (end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
+#endif
     return v;
 }
 

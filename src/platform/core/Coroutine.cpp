@@ -5,15 +5,22 @@
 
 namespace tv {
 
-std::coroutine_handle<> Task::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
+// Control passes between a sequence and the sequence it awaits by a trampoline, not by symmetric
+// transfer: an await_suspend that returned the next handle would need the compiler's guaranteed
+// tail call, which WebAssembly has only with its tail-call extension (Chrome 112, Firefox 121,
+// Safari 18.2). Requiring it would shut out every phone on iOS 17 or older. Instead the handle to
+// run next goes into the record with `handoff` set, the coroutine suspends, and World::resume runs
+// it in a loop: the same order of steps on every platform, at no depth of stack.
+void Task::promise_type::FinalAwaiter::await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
     promise_type& p = h.promise();
     if (p.parent) {
-        if (p.record) p.record->current = p.parent;
-        return p.parent;
+        if (p.record) {
+            p.record->current = p.parent;
+            p.record->handoff = true;
+        }
+        return;
     }
     if (p.record) p.record->done = true;
-    return std::noop_coroutine();
 }
 
 void Task::promise_type::unhandled_exception() {
@@ -27,12 +34,18 @@ void Task::promise_type::unhandled_exception() {
     if (record) record->stopped = true;
 }
 
-std::coroutine_handle<> Task::await_suspend(Handle awaiting) {
+bool Task::await_suspend(Handle awaiting) {
     promise_type& child = handle_.promise();
     child.record = awaiting.promise().record;
     child.parent = awaiting;
-    if (child.record) child.record->current = handle_;
-    return handle_;
+    if (!child.record) {
+        // No World drives this one: run the child in place; carry on if it finished.
+        handle_.resume();
+        return !handle_.done();
+    }
+    child.record->current = handle_;
+    child.record->handoff = true;
+    return true;
 }
 
 void WaitAwaiter::await_suspend(Task::Handle h) {

@@ -6,13 +6,24 @@
 //       co_await WaitSeconds(0.5f);            // game time
 //       while (alpha > 0) { alpha -= Time::deltaTime(); co_await NextFrame(); }
 //   }
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// The browser build's libc++ (emscripten 3.1) has the coroutine types only under their old name.
+#include <experimental/coroutine>
+#endif
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
 
 namespace tv {
+
+#if __has_include(<coroutine>)
+namespace coro = std;
+#else
+namespace coro = std::experimental;
+#endif
 
 struct SequenceRecord;
 
@@ -29,20 +40,20 @@ class Task {
 public:
     struct promise_type {
         SequenceRecord* record = nullptr;
-        std::coroutine_handle<> parent;
+        coro::coroutine_handle<> parent;
 
-        Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        Task get_return_object() { return Task(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+            void await_suspend(coro::coroutine_handle<promise_type> h) noexcept;
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Task() = default;
     explicit Task(Handle h) : handle_(h) {}
@@ -64,7 +75,7 @@ public:
 
     // Awaiting a Task runs it as a nested sequence of the same owner.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-    std::coroutine_handle<> await_suspend(Handle awaiting);
+    bool await_suspend(Handle awaiting);
     void await_resume() const noexcept {}
 
 private:

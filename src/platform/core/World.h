@@ -53,7 +53,8 @@ struct SequenceRecord {
     uint64_t id = 0;
     Ref<Behaviour> owner;
     Task::Handle root;
-    std::coroutine_handle<> current;
+    coro::coroutine_handle<> current;
+    bool handoff = false;  // `current` is to run now, in the same resume (see Coroutine.cpp)
     WaitState wait;
     bool running = false;
     bool stopped = false;

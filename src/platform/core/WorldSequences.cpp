@@ -37,6 +37,11 @@ void World::resume(SequenceRecord& r) {
     r.running = true;
     r.wait.kind = WaitKind::None;
     r.current.resume();
+    // A sequence that starts or finishes a nested one hands over here (see Coroutine.cpp).
+    while (r.handoff) {
+        r.handoff = false;
+        r.current.resume();
+    }
     r.running = false;
     if ((r.done || r.stopped) && r.root) release(r);
 }

@@ -12,7 +12,9 @@
 #include <cstdio>
 #include <cstring>
 #include <list>
+#include <tuple>
 #include <unordered_map>
+#include <utility>
 
 namespace tv {
 namespace {
@@ -25,13 +27,39 @@ SDL_Surface* toRgba(SDL_Surface* s) {
     return c;
 }
 
-SDL_Surface* rasterise(const std::string& file, bool vector, int w, int h) {
+// `w`×`h` shrunk to fit `maxSide` on its longer side, keeping the aspect (0: no limit).
+std::pair<int, int> fitted(int w, int h, int maxSide) {
+    if (maxSide <= 0 || std::max(w, h) <= maxSide) return {w, h};
+    const double k = double(maxSide) / std::max(w, h);
+    return {std::clamp(int(w * k), 1, maxSide), std::clamp(int(h * k), 1, maxSide)};
+}
+
+SDL_Surface* shrunk(SDL_Surface* s, int maxSide) {
+    const auto [w, h] = fitted(s->w, s->h, maxSide);
+    if (w == s->w && h == s->h) return s;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (out) {
+        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+        if (SDL_BlitScaled(s, nullptr, out, nullptr) != 0) {
+            SDL_FreeSurface(out);
+            out = nullptr;
+        }
+    }
+    if (!out) return s;  // the full size at worst: drawing it may still fail, as before
+    SDL_FreeSurface(s);
+    return out;
+}
+
+SDL_Surface* rasterise(const std::string& file, bool vector, int w, int h, int maxSide) {
     SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
     if (!rw) return nullptr;
+    std::tie(w, h) = fitted(w, h, maxSide);
     SDL_Surface* s = vector ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
     SDL_RWclose(rw);
     if (!s) log::error("render", "cannot read '{}': {}", file, IMG_GetError());
-    return toRgba(s);
+    s = toRgba(s);
+    // The rasteriser may round a side 1 px up, and a PNG comes at its own size.
+    return s ? shrunk(s, maxSide) : nullptr;
 }
 
 struct Cache {
@@ -54,6 +82,7 @@ struct PictureCache {
     size_t pictures = 0;
     uint64_t rasterised = 0;
     uint64_t frame = 2;  // pictures used in this drawing pass or the last are never the ones that go
+    int maxSide = 0;
 };
 
 PictureCache& pictureCache() {
@@ -188,7 +217,7 @@ Sprite::Picture& Sprite::pictureLocked(float bucket) const {
     }
     const int w = std::max(1, int(std::ceil(size.x * bucket - 1e-3f)));
     const int h = std::max(1, int(std::ceil(size.y * bucket - 1e-3f)));
-    SDL_Surface* s = rasterise(file_, vector_, w, h);
+    SDL_Surface* s = rasterise(file_, vector_, w, h, c.maxSide);
     auto picture = std::make_unique<Picture>(s);
     ++c.rasterised;
     if (s) {
@@ -307,7 +336,7 @@ SpriteRef Sprites::load(std::string_view resourcePath) {
         if (const auto size = headerSize(firstBytes(s->file_, kHeaderBytes), s->vector_)) {
             s->size = *size;
             result = s;
-        } else if (SDL_Surface* nominal = rasterise(s->file_, s->vector_, 0, 0)) {
+        } else if (SDL_Surface* nominal = rasterise(s->file_, s->vector_, 0, 0, 0)) {
             // A header we cannot read: the rasteriser says what size the picture is.
             s->size = {float(nominal->w), float(nominal->h)};
             PictureCache& pc = pictureCache();
@@ -341,6 +370,18 @@ void Sprites::setCacheBudget(size_t bytes) {
     std::lock_guard lock(c.mutex);
     c.budget = bytes;
     Sprite::makeRoomLocked();
+}
+
+void Sprites::setMaxPictureSide(int pixels) {
+    PictureCache& c = pictureCache();
+    std::lock_guard lock(c.mutex);
+    c.maxSide = std::max(pixels, 0);
+}
+
+int Sprites::maxPictureSide() {
+    PictureCache& c = pictureCache();
+    std::lock_guard lock(c.mutex);
+    return c.maxSide;
 }
 
 SpriteCacheStats Sprites::cacheStats() {

@@ -94,6 +94,11 @@ public:
     // the pictures of a frame that draws more than the budget stay rather than thrash.
     static void beginPass();
     static SpriteCacheStats cacheStats();
+    // The longest side a picture may have, in pixels (0: no limit): the renderer's largest texture.
+    // A picture asked for larger is rasterised, or a PNG shrunk, to fit, keeping its aspect; it is
+    // then drawn a little soft rather than not at all.
+    static void setMaxPictureSide(int pixels);
+    static int maxPictureSide();
     static constexpr size_t kDefaultCacheBudget = size_t(64) << 20;
     // The nominal size from a file's first bytes: an SVG root's plain width and height, or a
     // PNG's header; nothing when the header says otherwise and the picture must be rasterised.

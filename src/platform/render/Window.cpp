@@ -6,13 +6,25 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screenshot.h"
+#include "platform/render/Sprite.h"
 #include "platform/render/detail/SdlRenderBackend.h"
 #include "platform/render/detail/SdlWindow.h"
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <utility>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
+
+// emscripten keeps SDL 1's SDL.h on its own include path; the build must put SDL 2's first.
+static_assert(SDL_MAJOR_VERSION == 2, "SDL 2's headers are needed, found another SDL.h first");
 
 namespace tv {
 namespace {
@@ -46,8 +58,50 @@ bool displayAvailable(const std::function<const char*(const char*)>& env, std::s
     return driver != "offscreen" && driver != "dummy";
 }
 
-int runWindow(World& world, RenderSystem& render, const WindowOptions& o,
-              const std::vector<WindowEventHandler>& events, const std::function<bool()>& done) {
+namespace {
+
+// One window's frames: opened once, stepped a frame at a time by whoever paces them (a loop of our
+// own on the desktop, the browser's animation frames on the web), closed once. It owns all it uses,
+// so the browser can call it long after the function that opened it has returned.
+class WindowLoop {
+public:
+    WindowLoop(World& world, RenderSystem& render, WindowOptions options,
+               std::vector<WindowEventHandler> events, std::function<bool()> done)
+        : world_(world),
+          render_(render),
+          o_(std::move(options)),
+          events_(std::move(events)),
+          done_(std::move(done)) {}
+    WindowLoop(const WindowLoop&) = delete;
+    WindowLoop& operator=(const WindowLoop&) = delete;
+
+    // 0 when the window is open, else the exit code.
+    int open();
+    // Steps one frame; false once the window is closed or `done` says so (nothing is stepped then).
+    bool frame();
+    // Saves the capture, closes the window; the exit code.
+    int close();
+#ifdef __EMSCRIPTEN__
+    // The drawing buffer follows the canvas's size on the page, at a pixel ratio the GPU can take.
+    void fitCanvas();
+    std::function<void(int)> finished;
+#endif
+
+private:
+    World& world_;
+    RenderSystem& render_;
+    WindowOptions o_;
+    std::vector<WindowEventHandler> events_;
+    std::function<bool()> done_;
+    SDL_Window* window_ = nullptr;
+    double freq_ = 1;
+    double minFrame_ = 0;
+    uint64_t last_ = 0;
+    bool quit_ = false;
+    int maxTexture_ = 0;
+};
+
+int WindowLoop::open() {
     const auto env = [](const char* name) -> const char* { return std::getenv(name); };
     // SDL falls back to a driver that draws nowhere: the game would run unseen.
     if (!displayAvailable(env, "")) {
@@ -64,58 +118,147 @@ int runWindow(World& world, RenderSystem& render, const WindowOptions& o,
         SDL_Quit();
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          o.width, o.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* renderer = window ? createWindowRenderer(window) : nullptr;
+#ifdef __EMSCRIPTEN__
+    // The page sizes the canvas; fitCanvas sets its pixels, so SDL's own resizing stays out.
+    const Uint32 flags = 0;
+#else
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
+    window_ = SDL_CreateWindow(o_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o_.width,
+                               o_.height, flags);
+    SDL_Renderer* renderer = window_ ? createWindowRenderer(window_) : nullptr;
     if (!renderer) {
         log::error("app", "cannot open a window: {}", SDL_GetError());
-        if (window) SDL_DestroyWindow(window);
+        if (window_) SDL_DestroyWindow(window_);
+        window_ = nullptr;
         SDL_Quit();
         return 1;
     }
-    SDL_SetWindowMinimumSize(window, 640, 360);
+#ifndef __EMSCRIPTEN__
+    SDL_SetWindowMinimumSize(window_, 640, 360);
+#endif
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
-    render.setBackend(std::make_unique<SdlRenderBackend>(renderer));
-    const glm::ivec2 size = render.backend()->outputSize();
+    // A picture larger than the GPU takes would draw nothing at all.
+    maxTexture_ = std::min(info.max_texture_width, info.max_texture_height);
+    Sprites::setMaxPictureSide(maxTexture_);
+    render_.setBackend(std::make_unique<SdlRenderBackend>(renderer));
+#ifdef __EMSCRIPTEN__
+    fitCanvas();
+#endif
+    const glm::ivec2 size = render_.backend()->outputSize();
     Screen::setSize(size.x, size.y);
     log::info("app", "window {}x{} pixels, renderer {}", size.x, size.y, info.name);
 
-    const double freq = double(SDL_GetPerformanceFrequency());
+    freq_ = double(SDL_GetPerformanceFrequency());
     // The tighter of the player's cap and the one the game asked for at start-up.
-    int cap = o.maxFps;
+    int cap = o_.maxFps;
     if (Application::targetFrameRate > 0 && (cap <= 0 || Application::targetFrameRate < cap)) {
         cap = Application::targetFrameRate;
     }
-    const double minFrame = cap > 0 ? 1.0 / cap : 0.0;
-    uint64_t last = SDL_GetPerformanceCounter();
-    bool quit = false;
-    while (!quit && !done()) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) quit = true;
-            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
-                toggleFullscreen(window);
-            for (const auto& handle : events) handle(windowEvent(e));
-        }
-        const uint64_t now = SDL_GetPerformanceCounter();
-        world.step(float(double(now - last) / freq));
-        last = now;
-        // Vsync paces most screens; the cap covers those without it.
-        const double spent = double(SDL_GetPerformanceCounter() - now) / freq;
-        if (o.frameDone) o.frameDone(spent);
-        if (spent < minFrame) SDL_Delay(Uint32((minFrame - spent) * 1000));
+    minFrame_ = cap > 0 ? 1.0 / cap : 0.0;
+    last_ = SDL_GetPerformanceCounter();
+    return 0;
+}
+
+bool WindowLoop::frame() {
+    if (quit_ || done_()) return false;
+#ifdef __EMSCRIPTEN__
+    // The browser calls at the screen's rate; a 120 Hz screen still gets the game's cap. A frame
+    // that comes a little early (the calls jitter) is not one to skip.
+    if (double(SDL_GetPerformanceCounter() - last_) / freq_ < minFrame_ * 0.75) return true;
+#endif
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) quit_ = true;
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) toggleFullscreen(window_);
+        for (const auto& handle : events_) handle(windowEvent(e));
     }
+    const uint64_t now = SDL_GetPerformanceCounter();
+    world_.step(float(double(now - last_) / freq_));
+    last_ = now;
+    const double spent = double(SDL_GetPerformanceCounter() - now) / freq_;
+    if (o_.frameDone) o_.frameDone(spent);
+#ifndef __EMSCRIPTEN__
+    // Vsync paces most screens; the cap covers those without it.
+    if (spent < minFrame_) SDL_Delay(Uint32((minFrame_ - spent) * 1000));
+#endif
+    return true;
+}
+
+int WindowLoop::close() {
     int rc = 0;
-    if (!o.capture.empty()) {
-        render.render(world, *render.backend());
-        if (!savePng(*render.backend(), o.capture)) rc = 1;
-        render.backend()->present();
+    if (!o_.capture.empty()) {
+        render_.render(world_, *render_.backend());
+        if (!savePng(*render_.backend(), o_.capture)) rc = 1;
+        render_.backend()->present();
     }
-    render.setBackend(nullptr);  // the renderer goes before its window
-    SDL_DestroyWindow(window);
+    render_.setBackend(nullptr);  // the renderer goes before its window
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
     SDL_Quit();
     return rc;
 }
+
+#ifdef __EMSCRIPTEN__
+// A phone at a pixel ratio of 3 would ask for a 3840×2160 buffer, filling four times the pixels of
+// ratio 1.5 for no sharper a picture at arm's length; 2 keeps text crisp.
+constexpr double kMaxPixelRatio = 2.0;
+
+void WindowLoop::fitCanvas() {
+    double cssW = 0, cssH = 0;
+    if (emscripten_get_element_css_size("#canvas", &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS) return;
+    if (!(cssW >= 1 && cssH >= 1)) return;
+    double ratio = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
+    if (maxTexture_ > 0) ratio = std::min(ratio, maxTexture_ / std::max(cssW, cssH));
+    ratio = std::max(ratio, 0.25);
+    const int w = std::max(1, int(std::lround(cssW * ratio)));
+    const int h = std::max(1, int(std::lround(cssH * ratio)));
+    int curW = 0, curH = 0;
+    SDL_GetWindowSize(window_, &curW, &curH);
+    if (w != curW || h != curH) SDL_SetWindowSize(window_, w, h);
+}
+
+std::unique_ptr<WindowLoop>& browserLoop() {
+    static std::unique_ptr<WindowLoop> loop;
+    return loop;
+}
+
+void browserFrame() {
+    WindowLoop& loop = *browserLoop();
+    loop.fitCanvas();
+    if (loop.frame()) return;
+    emscripten_cancel_main_loop();
+    const int rc = loop.close();
+    auto finished = std::move(loop.finished);
+    browserLoop().reset();
+    if (finished) finished(rc);
+}
+#endif
+
+}  // namespace
+
+int runWindow(World& world, RenderSystem& render, const WindowOptions& o,
+              const std::vector<WindowEventHandler>& events, const std::function<bool()>& done) {
+    WindowLoop loop(world, render, o, events, done);
+    if (const int rc = loop.open(); rc != 0) return rc;
+    while (loop.frame()) {
+    }
+    return loop.close();
+}
+
+#ifdef __EMSCRIPTEN__
+int startWindowInBrowser(World& world, RenderSystem& render, const WindowOptions& o,
+                         std::vector<WindowEventHandler> events, std::function<bool()> done,
+                         std::function<void(int)> finished) {
+    auto loop = std::make_unique<WindowLoop>(world, render, o, std::move(events), std::move(done));
+    if (const int rc = loop->open(); rc != 0) return rc;
+    loop->finished = std::move(finished);
+    browserLoop() = std::move(loop);
+    // 0 fps: each browser animation frame. No simulated infinite loop: this returns, and so can main.
+    emscripten_set_main_loop(browserFrame, 0, 0);
+    return 0;
+}
+#endif
 
 }  // namespace tv

@@ -32,6 +32,16 @@ struct WindowOptions {
 int runWindow(World& world, RenderSystem& render, const WindowOptions& options,
               const std::vector<WindowEventHandler>& events, const std::function<bool()>& done);
 
+#ifdef __EMSCRIPTEN__
+// The browser's form of runWindow: opens the canvas's renderer, then leaves each frame to the
+// browser's animation frames and returns at once (0, or the exit code when nothing opened). The
+// loop owns what it is given; `world` and `render` must outlive it. `finished` gets the exit code
+// once `done` says so or the page quits, after the window has closed.
+int startWindowInBrowser(World& world, RenderSystem& render, const WindowOptions& options,
+                         std::vector<WindowEventHandler> events, std::function<bool()> done,
+                         std::function<void(int)> finished);
+#endif
+
 // Whether a window would be seen. `env` reads an environment variable (null when unset); `driver`
 // is the video driver picked, empty before it is known. A driver asked for in SDL_VIDEODRIVER is
 // always taken at its word; otherwise no display server (Linux), or a driver that draws nowhere

@@ -38,6 +38,19 @@ public:
         co_await EndOfFrame();
         steps.push_back("nested-end-of-frame");
     }
+    // Nested sequences that finish at once hand control back and forth without a wait between.
+    int quickRuns = 0;
+    Task Quick(int depth) {
+        ++quickRuns;
+        if (depth > 0) co_await Quick(depth - 1);
+    }
+    Task ManyNested() {
+        for (int i = 0; i < 200000; ++i) co_await Quick(0);
+        steps.push_back("after-many");
+        co_await NextFrame();
+        co_await Quick(5000);
+        steps.push_back("after-deep");
+    }
     Task Forever() {
         for (;;) {
             steps.push_back("tick");
@@ -138,6 +151,18 @@ TEST_F(SchedulingTest, SequencesWaitOnGameTimeFramesConditionsAndNestedSequences
     EXPECT_EQ(s->steps, (std::vector<std::string>{"begin", "after-wait", "next-frame", "released", "nested",
                                                   "nested-end-of-frame", "end"}))
         << "the end-of-frame wait resumes in the same frame, after drawing";
+    EXPECT_EQ(world.sequenceCount(), 0u);
+}
+
+// Each hand-over between a sequence and a nested one returns to the world's resume: neither many
+// nested sequences in a row nor a deep nesting may use up the stack.
+TEST_F(SchedulingTest, NestedSequencesHandOverWithoutGrowingTheStack) {
+    s->StartCoroutine(s->ManyNested());
+    EXPECT_EQ(s->quickRuns, 200000);
+    EXPECT_EQ(s->steps, std::vector<std::string>{"after-many"});
+    test::stepFrames(world, 1);
+    EXPECT_EQ(s->quickRuns, 200000 + 5001);
+    EXPECT_EQ(s->steps, (std::vector<std::string>{"after-many", "after-deep"}));
     EXPECT_EQ(world.sequenceCount(), 0u);
 }
 

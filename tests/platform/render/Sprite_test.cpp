@@ -80,6 +80,42 @@ TEST(Sprites, VectorSpritesRasteriseAtTheBucketScaleOnce) {
     EXPECT_NE(s->texture(*other, 0.5f), t) << "a texture belongs to one backend";
 }
 
+// A phone's GPU takes textures up to some side (8192, 4096): a picture asked for larger is made to
+// fit, keeping its aspect, rather than failing to draw.
+TEST(Sprites, PicturesFitTheLargestTextureSide) {
+    RenderAssets assets;
+    struct Reset {
+        ~Reset() { Sprites::setMaxPictureSide(0); }
+    } reset;
+    SDL_Surface* png = SDL_CreateRGBSurfaceWithFormat(0, 24, 12, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(png, nullptr, SDL_MapRGBA(png->format, 10, 20, 30, 255));
+    ASSERT_EQ(IMG_SavePNG(png, (assets.dir().path() / "Test/wide.png").string().c_str()), 0);
+    SDL_FreeSurface(png);
+    Assets::reload();
+
+    Sprites::setMaxPictureSide(256);
+    EXPECT_EQ(Sprites::maxPictureSide(), 256);
+    const SpriteRef s = Sprites::load("Test/twotone");
+    ASSERT_TRUE(s);
+    const PixelView big = s->pixels(8);
+    ASSERT_TRUE(big);
+    EXPECT_LE(std::max(big.width, big.height), 256);
+    EXPECT_NEAR(double(big.width) / big.height, double(s->size.x) / s->size.y, 0.02);
+    EXPECT_EQ(s->pixels(1).width, 200) << "pictures within the limit keep their size";
+
+    Sprites::setMaxPictureSide(16);
+    const SpriteRef wide = Sprites::load("Test/wide");
+    ASSERT_TRUE(wide);
+    const PixelView p = wide->pixels(1);
+    EXPECT_EQ(p.width, 16);
+    EXPECT_EQ(p.height, 8);
+    EXPECT_EQ(test::pixel(p, 8, 4), (test::Rgba{10, 20, 30, 255}));
+    EXPECT_EQ(wide->size, Vec2(24, 12)) << "the nominal size, and so the drawn size, stays";
+
+    Sprites::setMaxPictureSide(-5);
+    EXPECT_EQ(Sprites::maxPictureSide(), 0) << "no limit";
+}
+
 TEST(Sprites, ATextureOutlivingItsBackendIsHarmless) {
     RenderAssets assets;
     TexturePtr kept;
