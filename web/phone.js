@@ -8,6 +8,18 @@
 (function () {
   if (typeof window === 'undefined') return;
 
+  // The page shell stays the build's own; what makes it installable is added here.
+  var addLink = function (rel, href) {
+    if (document.querySelector('link[rel="' + rel + '"]')) return;
+    var link = document.createElement('link');
+    link.rel = rel;
+    link.href = href;
+    document.head.appendChild(link);
+  };
+  addLink('manifest', 'manifest.webmanifest');
+  addLink('icon', 'icons/icon-192.png');
+  addLink('apple-touch-icon', 'icons/icon-192.png');
+
   var resumeAudio = function () {
     var contexts = [];
     if (Module.SDL2 && Module.SDL2.audioContext) contexts.push(Module.SDL2.audioContext);

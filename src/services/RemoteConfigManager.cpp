@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/PersistentFiles.h"
 #include "platform/core/World.h"
 #include "platform/net/Http.h"
 #include "platform/store/SettingsStore.h"
@@ -55,9 +56,12 @@ void writeKept(const std::filesystem::path& dir, const KeptAnswer& k) {
         if (!out.flush()) ec = std::make_error_code(std::errc::io_error);
     }
     if (!ec) std::filesystem::rename(temp, file, ec);
-    if (ec)
+    if (ec) {
         log::warn("services", "the remote switches could not be kept in '{}': {}", file.string(),
                   ec.message());
+        return;
+    }
+    PersistentFiles::changed();
 }
 
 // An answer with neither a good body nor a kept copy: the defaults (origin 0), else the copy.

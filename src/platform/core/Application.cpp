@@ -24,9 +24,11 @@ std::vector<Step>& steps() {
 }
 
 #ifdef __EMSCRIPTEN__
+// clang-format off
 EM_JS(void, tv_js_leave_page, (), {
     if (Module.tvLeavePage) Module.tvLeavePage();
 });
+// clang-format on
 #endif
 
 }  // namespace

@@ -16,6 +16,7 @@ SyncSchedule& schedule() {
 
 // IDBFS writes every changed file in one IndexedDB transaction: a page closed halfway keeps the
 // copy before it whole. The store's own rename already happened in memory by then.
+// clang-format off
 EM_JS(void, tv_js_start_sync, (), {
     FS.syncfs(
         false, function(err) {
@@ -23,6 +24,7 @@ EM_JS(void, tv_js_start_sync, (), {
             _tv_persist_done(err ? 0 : 1);
         });
 });
+// clang-format on
 
 void start() {
     tv_js_start_sync();

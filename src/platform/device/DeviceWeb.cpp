@@ -12,8 +12,9 @@ namespace tv {
 namespace {
 
 // A phone's Chrome has no Notification constructor for pages: the service worker shows it.
+// clang-format off
 EM_JS(int, tv_js_notify, (const char* title, const char* text), {
-    if (typeof Notification == "undefined" || Notification.permission != = "granted") return 0;
+    if (typeof Notification == "undefined" || Notification.permission != "granted") return 0;
     var t = UTF8ToString(title);
     var options = {body : UTF8ToString(text), icon : "icons/icon-192.png", tag : "tarvek-front"};
     try {
@@ -25,13 +26,17 @@ EM_JS(int, tv_js_notify, (const char* title, const char* text), {
     }
     return 1;
 });
+// clang-format on
 
 // noopener: the page opened gets no handle back to the game's.
+// clang-format off
 EM_JS(int, tv_js_open, (const char* url), {
     window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
     return 1;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, tv_js_copy, (const char* text), {
     var t = UTF8ToString(text);
     var fallback = function() {
@@ -56,20 +61,23 @@ EM_JS(int, tv_js_copy, (const char* text), {
     }
     return fallback() ? 1 : 0;
 });
+// clang-format on
 
 // 1: the share sheet was started. A share the player cancels is no failure; one the browser
 // refuses (no gesture left, a type it will not share) falls back to the clipboard.
+// clang-format off
 EM_JS(int, tv_js_share, (const char* title, const char* text), {
     if (!navigator.share) return 0;
     var data = {title : UTF8ToString(title), text : UTF8ToString(text)};
     if (navigator.canShare && !navigator.canShare(data)) return 0;
     navigator.share(data).catch(function(e) {
-        if (e&& e.name == = "AbortError") return;
+        if (e&& e.name == "AbortError") return;
         if (navigator.clipboard && navigator.clipboard.writeText)
             navigator.clipboard.writeText(data.text).catch(function(){});
     });
     return 1;
 });
+// clang-format on
 
 }  // namespace
 

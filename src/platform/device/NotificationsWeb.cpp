@@ -10,10 +10,11 @@ namespace tv {
 namespace {
 
 // 0 pending, 1 allowed, 2 denied. A prompt closed without an answer denies for this run.
+// clang-format off
 EM_JS(int, tv_js_notify_permission, (), {
     if (typeof Notification == "undefined" || !Notification.requestPermission) return 2;
-    if (Notification.permission == = "granted") return 1;
-    if (Notification.permission == = "denied") return 2;
+    if (Notification.permission == "granted") return 1;
+    if (Notification.permission == "denied") return 2;
     if (Module.tvNotifyAnswered) return 2;
     if (!Module.tvNotifyAsking) {
         Module.tvNotifyAsking = true;
@@ -34,6 +35,7 @@ EM_JS(int, tv_js_notify_permission, (), {
     }
     return 0;
 });
+// clang-format on
 
 }  // namespace
 

@@ -17,9 +17,14 @@
 namespace tv {
 namespace {
 
+// The connection probe asks servers of other origins that never meant to answer a page: an answer
+// it may not read still proves the connection (status 0, no body, not a connection error).
 // Answers wait in Module.tvFetches by id until deliver() copies them out. A body longer than the
 // limit stops the reading there, as the desktop's transfer does; a time-out aborts the request.
+// clang-format off
 EM_JS(int, tv_js_fetch_start, (const char* url, const char* headersJson, double timeoutMs, double maxBody), {
+    // The C strings live only for this call.
+    var href = UTF8ToString(url);
     var fetches = Module.tvFetches = Module.tvFetches || {};
     var id = Module.tvFetchNext = (Module.tvFetchNext || 0) + 1;
     var job = fetches[id] = {
@@ -96,7 +101,7 @@ EM_JS(int, tv_js_fetch_start, (const char* url, const char* headersJson, double 
         headers : JSON.parse(UTF8ToString(headersJson))
     };
     if (ctl) init.signal = ctl.signal;
-    fetch(UTF8ToString(url), init)
+    fetch(href, init)
         .then(function(r) {
             job.status = r.status;
             r.headers.forEach(function(value, name) { job.headers.push([ name.toLowerCase(), value ]); });
@@ -106,19 +111,40 @@ EM_JS(int, tv_js_fetch_start, (const char* url, const char* headersJson, double 
             });
         })
         .catch(function(e) {
-            job.connectionError = true;
-            job.error = timedOut ? 'timed out after ' + timeoutMs + ' ms' : 'could not connect: ' + e;
+            if (timedOut) {
+                job.connectionError = true;
+                job.error = 'timed out after ' + timeoutMs + ' ms';
+                return;
+            }
+            // Another origin that does not let pages read its answers looks like no connection.
+            // Asked again without reading (no-cors), it tells the two apart.
+            var other = false;
+            try { other = new URL(href, location.href).origin != location.origin; } catch (x) {}
+            var unreachable = function() {
+                job.connectionError = true;
+                job.error = timedOut ? 'timed out after ' + timeoutMs + ' ms' : 'could not connect: ' + e;
+            };
+            if (!other) return unreachable();
+            init.mode = 'no-cors';
+            return fetch(href, init).then(function() {
+                job.status = 0;
+                job.error = 'the server answered, but does not let this page read the answer';
+            }, unreachable);
         })
         .then(finish);
     return id;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, tv_js_fetch_done, (int id), {
     var job = Module.tvFetches && Module.tvFetches[id];
     return job && job.done ? 1 : 0;
 });
+// clang-format on
 
 // The finished answer as JSON text (the body apart); malloc'd, freed by the caller.
+// clang-format off
 EM_JS(char*, tv_js_fetch_head, (int id), {
     var job = Module.tvFetches[id];
     var text = JSON.stringify({
@@ -134,7 +160,9 @@ EM_JS(char*, tv_js_fetch_head, (int id), {
     stringToUTF8(text, p, n);
     return p;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, tv_js_fetch_body, (int id, char* out), { HEAPU8.set(Module.tvFetches[id].body, out); });
 
 EM_JS(void, tv_js_fetch_forget, (int id, int abort), {
@@ -143,7 +171,9 @@ EM_JS(void, tv_js_fetch_forget, (int id, int abort), {
     if (abort && !job.done) job.abort();
     delete Module.tvFetches[id];
 });
+// clang-format on
 
+// clang-format off
 EM_JS(char*, tv_js_page_origin, (), {
     var text = (typeof location != 'undefined' && location.origin) ? location.origin : "";
     var n = lengthBytesUTF8(text) + 1;
@@ -151,6 +181,7 @@ EM_JS(char*, tv_js_page_origin, (), {
     stringToUTF8(text, p, n);
     return p;
 });
+// clang-format on
 
 struct Job {
     int id = 0;  // 0: refused before it started, `ready` holds the answer
