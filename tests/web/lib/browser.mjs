@@ -97,8 +97,9 @@ export class GamePage {
       g.console.push(`${msg.type()}: ${text}`);
       if (msg.type() === 'error' && !g.expectedConsole.some((r) => r.test(text))) g.errors.push(`console error: ${text}`);
     });
+    // Error answers of the page's own server; those a test makes up for other addresses are its own.
     page.on('response', (r) => {
-      if (r.status() >= 400) g.errors.push(`HTTP ${r.status()} for ${r.url()}`);
+      if (r.status() >= 400 && r.url().startsWith(origin + '/')) g.errors.push(`HTTP ${r.status()} for ${r.url()}`);
     });
     return g;
   }
