@@ -102,7 +102,8 @@ function desktopBattle(seconds) {
   try {
     const out = execFileSync(desktop, ['--headless', '--stats', '--seconds', String(seconds), '--data-dir', data,
       ...battleArgs], { env: { ...process.env, SDL_AUDIODRIVER: 'dummy' }, encoding: 'utf8' });
-    const m = out.match(/mean ([\d.]+)\s+p50 ([\d.]+)\s+p99 ([\d.]+)\s+worst ([\d.]+)/);
+    // "stats: frame 0.216 ms mean, 0.179 p50, 0.513 p99, 2.502 worst (2277 frames); ..."
+    const m = out.match(/frame ([\d.]+) ms mean, ([\d.]+) p50, ([\d.]+) p99, ([\d.]+) worst/);
     return m ? { mean: +m[1], p50: +m[2], p99: +m[3], worst: +m[4], seconds } : { output: out.slice(-400) };
   } finally {
     rmSync(data, { recursive: true, force: true });
