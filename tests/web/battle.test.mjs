@@ -27,8 +27,9 @@ describe('battle', () => {
         if (panel.found && panel.shown) break;
         assert.ok(Date.now() < deadline, `no end of the battle after ${taps} taps (${JSON.stringify(await g.query('state'))})`);
         if (await g.tapObject('Canvas/Slots/Slot1')) taps++;
+        await sleep(200);
         if (!sentOn && taps >= 3) sentOn = await g.tapObject('ButtonPlayStop');
-        await sleep(400);
+        await sleep(200);
       }
       assert.ok(sentOn, "the base's green arrow was tapped");
       const { lines } = await g.query('events 0');
