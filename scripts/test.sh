@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, checks the format, builds and runs every test: a normal build, then an address+undefined
-# sanitizer build, then each fuzz target of tools/fuzz for a few seconds (TV_FUZZ_SECONDS, 3).
+# sanitizer build, then each fuzz target of tools/fuzz for a few seconds (TV_FUZZ_SECONDS, 3), then
+# the short form of the browser tests (the web build in headless Chromium; TV_WEB=0 leaves it out,
+# scripts/test-web.sh runs the whole set).
 # With TV_TIDY=1 it also runs clang-tidy over src/ (scripts/tidy.sh; about 17 CPU-minutes, so it is
 # not part of every run).
 set -euo pipefail
@@ -24,3 +26,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppre
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
 ./tools/fuzz/run.sh "${TV_FUZZ_SECONDS:-3}"
+
+if [ "${TV_WEB:-1}" = 1 ]; then
+  TV_WEB_JOBS="$jobs" ./scripts/test-web.sh --short
+fi
