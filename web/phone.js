@@ -5,8 +5,17 @@
 //    is kept above the page and put back each time it is used; the game's quitting leaves the page.
 //  - A rotation settles before the canvas follows it.
 //  - The service worker (sw.js) is registered on http(s) only, and not with ?sw=0 (tests).
+//  - Only a cancellable event is cancelled (see below).
 (function () {
   if (typeof window === 'undefined') return;
+
+  // SDL cancels every touch it takes. A touch the browser has already handed to scrolling or to the
+  // switch to full screen cannot be cancelled, and the browser reports the attempt as an error on
+  // the console; cancelling it does nothing anyway, so it is not attempted.
+  var cancel = Event.prototype.preventDefault;
+  Event.prototype.preventDefault = function () {
+    if (this.cancelable) cancel.call(this);
+  };
 
   // The page shell stays the build's own; what makes it installable is added here.
   var addLink = function (rel, href) {
