@@ -5,6 +5,7 @@
 // "record-events" starts keeping the event log in memory.
 #ifdef __EMSCRIPTEN__
 
+#include "app/ScriptDriver.h"
 #include "app/StatsView.h"
 #include "battle/GameManager.h"
 
@@ -55,15 +56,6 @@ nlohmann::json state(const World& world) {
                        {"worst", s.worst * 1e3}};
     }
     return j;
-}
-
-const Text* textOf(const GameObject& go) {
-    if (const Text* t = go.GetComponent<Text>()) return t;
-    for (const GameObject* c : go.children()) {
-        if (!c->activeInHierarchy()) continue;
-        if (const Text* t = c->GetComponent<Text>()) return t;
-    }
-    return nullptr;
 }
 
 // The rectangle is in the drawing surface's pixels from its bottom left, as the game's input takes them.

@@ -128,6 +128,8 @@ std::optional<Vec2> middleOf(const GameObject& go) {
     return Vec2{r.x + r.width / 2, r.y + r.height / 2};
 }
 
+}  // namespace
+
 const Text* textOf(const GameObject& go) {
     if (const Text* t = go.GetComponent<Text>()) return t;
     for (const GameObject* c : go.children()) {
@@ -136,8 +138,6 @@ const Text* textOf(const GameObject& go) {
     }
     return nullptr;
 }
-
-}  // namespace
 
 std::optional<std::vector<ScriptCommand>> ScriptDriver::parse(const std::string& text,
                                                               const std::string& file, std::string& error) {

@@ -30,7 +30,12 @@
 
 namespace tv {
 
+class GameObject;
 class RenderSystem;
+class Text;
+
+// The object's own text, or that of its first shown child (a button's label).
+const Text* textOf(const GameObject& go);
 
 struct ScriptCommand {
     int line = 0;

@@ -107,13 +107,6 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
 
 }  // namespace
 
-std::string HttpResponse::header(std::string_view lowerName) const {
-    for (const auto& [name, value] : headers) {
-        if (name == lowerName) return value;
-    }
-    return {};
-}
-
 bool Http::allowedAddress(std::string_view url) {
     return startsWithNoCase(url, "https://") || startsWithNoCase(url, "http://");
 }

@@ -232,13 +232,6 @@ HttpResponse collect(int id) {
 
 }  // namespace
 
-std::string HttpResponse::header(std::string_view lowerName) const {
-    for (const auto& [name, value] : headers) {
-        if (name == lowerName) return value;
-    }
-    return {};
-}
-
 bool Http::allowedAddress(std::string_view url) {
     return WebAddressAllowed(url, pageOrigin(), state().configured);
 }
