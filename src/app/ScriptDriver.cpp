@@ -1,5 +1,6 @@
 #include "app/ScriptDriver.h"
 
+#include "platform/core/AsciiCase.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -91,10 +92,8 @@ std::optional<double> number(const std::string& s) {
     return v;
 }
 
-std::optional<Key> keyNamed(std::string name) {
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    const auto it = keyNames().find(name);
+std::optional<Key> keyNamed(const std::string& name) {
+    const auto it = keyNames().find(asciiLower(name));
     if (it == keyNames().end()) return std::nullopt;
     return it->second;
 }

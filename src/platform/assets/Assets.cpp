@@ -1,6 +1,7 @@
 #include "platform/assets/Assets.h"
 
 #include "platform/assets/PrefabLoader.h"
+#include "platform/core/AsciiCase.h"
 #include "platform/core/Log.h"
 
 #include <fmt/format.h>
@@ -13,13 +14,6 @@
 
 namespace tv {
 namespace {
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return out;
-}
 
 struct Store {
     std::filesystem::path root;
@@ -69,13 +63,13 @@ void scan() {
          it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (ec) break;
         if (!it->is_regular_file(ec)) continue;
-        s.files.emplace(lower(relativeToRoot(it->path(), s.root)), it->path());
+        s.files.emplace(asciiLower(relativeToRoot(it->path(), s.root)), it->path());
     }
 }
 
 GameObject* loadPrefab(std::string_view resourcePath, bool strict) {
     Store& s = store();
-    const std::string key = lower(resourcePath);
+    const std::string key = asciiLower(resourcePath);
     if (auto it = s.prefabs.find(key); it != s.prefabs.end()) return it->second->roots.front();
     if (!strict && s.broken.contains(key)) return nullptr;
     auto file = Assets::resolve(resourcePath, {".prefab.json"});
@@ -123,9 +117,9 @@ std::optional<std::filesystem::path> Assets::resolve(std::string_view resourcePa
                                                      std::initializer_list<std::string_view> extensions) {
     scan();
     const Store& s = store();
-    const std::string base = lower(resourcePath);
+    const std::string base = asciiLower(resourcePath);
     for (std::string_view ext : extensions) {
-        auto it = s.files.find(base + lower(ext));
+        auto it = s.files.find(base + asciiLower(ext));
         if (it != s.files.end()) return it->second;
     }
     return std::nullopt;
@@ -134,8 +128,8 @@ std::optional<std::filesystem::path> Assets::resolve(std::string_view resourcePa
 std::vector<std::string> Assets::list(std::string_view folder, std::string_view extension) {
     scan();
     std::vector<std::string> out;
-    const std::string prefix = lower(folder);
-    const std::string ext = lower(extension);
+    const std::string prefix = asciiLower(folder);
+    const std::string ext = asciiLower(extension);
     const auto& s = store();
     for (const auto& [key, path] : s.files) {
         if (key.size() < ext.size() || key.compare(key.size() - ext.size(), ext.size(), ext) != 0) continue;

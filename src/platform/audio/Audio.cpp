@@ -3,6 +3,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/audio/MixerAudioBackend.h"
 #include "platform/audio/RecordingAudioBackend.h"
+#include "platform/core/AsciiCase.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>
@@ -34,13 +35,6 @@ struct AudioState {
 AudioState& audio() {
     static AudioState s;
     return s;
-}
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return out;
 }
 
 void releaseClips() {
@@ -89,7 +83,7 @@ RecordingAudioBackend* Audio::recorder() {
 
 AudioClipPtr Audio::LoadClip(std::string_view resourcePath) {
     AudioState& s = audio();
-    const std::string key = lower(resourcePath);
+    const std::string key = asciiLower(resourcePath);
     if (auto it = s.clips.find(key); it != s.clips.end()) return it->second;
     auto file = Assets::resolve(resourcePath, {".wav", ".ogg"});
     if (!file) {

@@ -1,5 +1,7 @@
 #include "platform/net/Http.h"
 
+#include "platform/core/AsciiCase.h"
+
 #ifndef __EMSCRIPTEN__
 
 #include "platform/core/Log.h"
@@ -82,9 +84,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     }
     const size_t colon = line.find(':');
     if (colon == std::string_view::npos) return n;
-    std::string name(line.substr(0, colon));
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
+    std::string name = asciiLower(line.substr(0, colon));
     std::string_view value = line.substr(colon + 1);
     while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
     while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' '))

@@ -1,17 +1,12 @@
 #include "platform/net/WebAddress.h"
 
+#include "platform/core/AsciiCase.h"
+
 #include <algorithm>
 #include <cctype>
 
 namespace tv {
 namespace {
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return out;
-}
 
 // Browsers strip or reinterpret these, so an address holding them may not mean what it reads.
 bool plain(std::string_view url) {
@@ -36,14 +31,14 @@ std::string_view schemeOf(std::string_view url) {
 
 std::string WebOriginOf(std::string_view url) {
     if (!plain(url)) return {};
-    const std::string scheme = lower(schemeOf(url));
+    const std::string scheme = asciiLower(schemeOf(url));
     if (scheme != "http" && scheme != "https") return {};
     std::string_view rest = url.substr(scheme.size() + 1);
     if (!rest.starts_with("//")) return {};
     rest.remove_prefix(2);
     const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
     if (authority.empty() || authority.find('@') != std::string_view::npos) return {};
-    std::string origin = scheme + "://" + lower(authority);
+    std::string origin = scheme + "://" + asciiLower(authority);
     const std::string defaultPort = scheme == "https" ? ":443" : ":80";
     if (origin.ends_with(defaultPort)) origin.resize(origin.size() - defaultPort.size());
     return origin;

@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicsTypes.h"
 
+#include "platform/core/AsciiCase.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -9,11 +11,6 @@
 
 namespace tv {
 namespace {
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
 
 // An enum written by name (any case) or by its number.
 template <class E, size_t N>
@@ -25,7 +22,7 @@ void readEnum(E& v, const nlohmann::json& j, const std::array<const char*, N>& n
         return;
     }
     if (!j.is_string()) throw ValueError("expected a name or a number");
-    const std::string s = lower(j.get<std::string>());
+    const std::string s = asciiLower(j.get<std::string>());
     for (size_t i = 0; i < N; ++i) {
         if (s == names[i]) {
             v = E(int(i));

@@ -1,6 +1,7 @@
 #include "platform/render/Animator.h"
 
 #include "platform/assets/Assets.h"
+#include "platform/core/AsciiCase.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/JsonPointer.h"
 #include "platform/core/Log.h"
@@ -178,13 +179,6 @@ private:
     NoFileContext ctx_;
 };
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return out;
-}
-
 struct ControllerCache {
     std::mutex mutex;
     std::unordered_map<std::string, AnimatorControllerRef> byPath;
@@ -272,7 +266,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::parse(const json& 
 
 std::shared_ptr<const AnimatorController> AnimatorController::load(std::string_view resourcePath) {
     ControllerCache& cache = controllerCache();
-    const std::string key = lower(resourcePath);
+    const std::string key = asciiLower(resourcePath);
     {
         std::lock_guard lock(cache.mutex);
         if (auto it = cache.byPath.find(key); it != cache.byPath.end()) return it->second;

@@ -1,6 +1,7 @@
 #include "platform/render/Sprite.h"
 
 #include "platform/assets/Assets.h"
+#include "platform/core/AsciiCase.h"
 #include "platform/core/Log.h"
 
 #include <SDL.h>
@@ -88,13 +89,6 @@ struct PictureCache {
 PictureCache& pictureCache() {
     static auto* c = new PictureCache;
     return *c;
-}
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return out;
 }
 
 PixelView viewOf(const SDL_Surface* s) {
@@ -311,7 +305,7 @@ std::optional<Vec2> Sprites::headerSize(std::string_view b, bool vector) {
 
 SpriteRef Sprites::load(std::string_view resourcePath) {
     Cache& c = cache();
-    const std::string key = lower(resourcePath);
+    const std::string key = asciiLower(resourcePath);
     {
         std::lock_guard lock(c.mutex);
         auto it = c.sprites.find(key);
@@ -323,7 +317,7 @@ SpriteRef Sprites::load(std::string_view resourcePath) {
         s->resourcePath = std::string(resourcePath);
         s->name = file->stem().string();
         s->file_ = file->string();
-        s->vector_ = lower(file->extension().string()) == ".svg";
+        s->vector_ = asciiLower(file->extension().string()) == ".svg";
         auto meta = *file;
         meta.replace_extension(".meta.json");
         try {
