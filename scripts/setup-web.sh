@@ -11,23 +11,16 @@ packages=(emscripten dpkg-dev python3 libglm-dev nlohmann-json3-dev libspdlog-de
 # The desktop's -dev packages name the versions the browser build must match.
 dev_packages=(libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfreetype-dev libbox2d-dev)
 
-sudo_cmd=()
-if [ "$(id -u)" -ne 0 ]; then
-  command -v sudo >/dev/null || { echo "setup-web: need root or sudo to install packages" >&2; exit 1; }
-  sudo_cmd=(sudo)
-fi
+. "$root/scripts/lib/packages.sh"
+tv_need_root setup-web
 export DEBIAN_FRONTEND=noninteractive
 
-installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
-
 missing=()
-for p in "${packages[@]}" "${dev_packages[@]}"; do installed "$p" || missing+=("$p"); done
+for p in "${packages[@]}" "${dev_packages[@]}"; do tv_installed "$p" || missing+=("$p"); done
 updated=0
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "setup-web: installing ${missing[*]}"
-  "${sudo_cmd[@]}" apt-get update -qq
+  tv_apt_install setup-web "${missing[@]}"
   updated=1
-  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 # Source name and version of each library, as the installed -dev package records them.
@@ -71,11 +64,11 @@ if [ ! -f "$src_list" ]; then
     rm -f "$tmp"
     exit 1
   fi
-  "${sudo_cmd[@]}" install -m 0644 "$tmp" "$src_list"
+  "${tv_sudo[@]}" install -m 0644 "$tmp" "$src_list"
   rm -f "$tmp"
   updated=0
 fi
-[ "$updated" -eq 1 ] || "${sudo_cmd[@]}" apt-get update -qq
+[ "$updated" -eq 1 ] || "${tv_sudo[@]}" apt-get update -qq
 
 mkdir -p "$src_dir"
 for w in "${need_source[@]}"; do

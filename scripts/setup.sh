@@ -14,20 +14,7 @@ packages=(
   clang libclang-rt-14-dev
 )
 
+. "$(dirname "${BASH_SOURCE[0]}")/lib/packages.sh"
 missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "setup: installing ${missing[*]}"
-sudo_cmd=()
-if [ "$(id -u)" -ne 0 ]; then
-  command -v sudo >/dev/null || { echo "setup: need root or sudo to install packages" >&2; exit 1; }
-  sudo_cmd=(sudo)
-fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+for p in "${packages[@]}"; do tv_installed "$p" || missing+=("$p"); done
+tv_apt_install setup ${missing[@]+"${missing[@]}"}
