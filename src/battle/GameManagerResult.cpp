@@ -106,13 +106,13 @@ void GameManager::GameOver(bool isLeft) {
 
     // A player who chose no country is named by the name the menus show beside the flag.
     std::string leftCaption = CountryCaption(LeftFlag);
-    if (leftCaption.empty() || leftCaption == "EMPTYFLAG") {
+    if (leftCaption.empty()) {
         leftCaption = ToUpperText(SettingsStore::GetString("PlayerName"));
         if (leftCaption.empty()) leftCaption = "YOU";
     }
     setText(at("TextDetails/TextCountryLeft"), leftCaption);
     std::string rightCaption = CountryCaption(RightFlag);
-    if (rightCaption == "EMPTYFLAG") rightCaption = "ENEMY";
+    if (rightCaption.empty()) rightCaption = "ENEMY";
     setText(at("TextDetails/TextCountryRight"), rightCaption);
 
     setText(at("TextDetails/EarnedExpText/EarnedExpTextVal"), std::to_string(exp));
@@ -145,9 +145,7 @@ void GameManager::GameOver(bool isLeft) {
 }
 
 std::string GameManager::CountryCaption(const std::string& flag) {
-    std::string s = flag;
-    std::replace(s.begin(), s.end(), '_', ' ');
-    return ToUpperText(s);
+    return ToUpperText(GameSettings::CountryName(flag));
 }
 
 std::string GameManager::FormatBattleTime(float seconds) {

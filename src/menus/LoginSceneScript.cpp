@@ -84,7 +84,7 @@ void LoginSceneScript::GetCountryList() {
 
 void LoginSceneScript::GetSettings() {
     const std::string flag = SettingsStore::GetString("PlayerFlag");
-    if (TextPlayerCountry) TextPlayerCountry->text = flag;
+    if (TextPlayerCountry) TextPlayerCountry->text = GameSettings::CountryName(flag);
     if (InputPlayerName) InputPlayerName->setText(SettingsStore::GetString("PlayerName"));
     const SpriteRef picture = flagOf(flag);
     if (imageFlagMain) imageFlagMain->sprite = picture;
@@ -95,7 +95,7 @@ void LoginSceneScript::GetSettings() {
     if (PanelProfile) {
         if (Text* t = menus::textOf(PanelProfile->find("Window/TextProfileName"))) t->text = name;
     }
-    if (textCountryName) textCountryName->text = flag;
+    if (textCountryName) textCountryName->text = GameSettings::CountryName(flag);
     if (textVersion) textVersion->text = SettingsStore::GetString("VersionNo");
     setFlagSprite(FlagObject.get(), picture);
     setFlagSprite(FlagObject2.get(), picture);

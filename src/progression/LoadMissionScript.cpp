@@ -8,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progression/Campaign.h"
+#include "settings/GameSettings.h"
 
 #include <algorithm>
 #include <string>
@@ -21,9 +22,7 @@ void showCountry(GameObject* side, const std::string& country) {
     Image* flag = side->GetComponent<Image>();
     if (flag && !country.empty()) flag->sprite = Sprites::load("Prefabs/flags_style1_small/" + country);
     if (GameObject* label = side->find("TextCountry")) {
-        std::string name = country;
-        std::replace(name.begin(), name.end(), '_', ' ');
-        if (Text* t = label->GetComponent<Text>()) t->text = name;
+        if (Text* t = label->GetComponent<Text>()) t->text = GameSettings::CountryName(country);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/store/SettingsStore.h"
 #include "settings/table/Units.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tv {
@@ -74,6 +75,13 @@ int GameSettings::GetMaxExp() {
 
 std::vector<std::string> GameSettings::GetCountryList() {
     return {std::begin(kCountries), std::end(kCountries)};
+}
+
+std::string GameSettings::CountryName(const std::string& flag) {
+    if (flag == "EmptyFlag") return {};
+    std::string name = flag;
+    std::replace(name.begin(), name.end(), '_', ' ');
+    return name;
 }
 
 std::string GameSettings::GetImagePath(const std::string& typeName) {

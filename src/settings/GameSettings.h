@@ -34,6 +34,9 @@ public:
     static int GetMaxExp();
 
     static std::vector<std::string> GetCountryList();
+    // A flag's country as the player reads it: "American_Samoa" is "American Samoa"; the flag of
+    // no country ("EmptyFlag", or none) has no name.
+    static std::string CountryName(const std::string& flag);
     // The square icon of a troop item ("Soldier_Type1"); the empty-slot icon for anything else.
     static SpriteRef GetImage(const std::string& typeName);
     static std::string GetImagePath(const std::string& typeName);

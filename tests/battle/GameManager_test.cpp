@@ -834,6 +834,7 @@ TEST(CountryCaption, EveryCountryInCapitalsWithSpaces) {
         EXPECT_EQ(GameManager::CountryCaption(name), expected(name)) << name;
     EXPECT_EQ(GameManager::CountryCaption("Côte_d'Ivoire"), "CÔTE D'IVOIRE");
     EXPECT_EQ(GameManager::CountryCaption("Sao_Tomé_and_Príncipe"), "SAO TOMÉ AND PRÍNCIPE");
+    EXPECT_EQ(GameManager::CountryCaption("EmptyFlag"), "") << "the flag of no country names none";
 }
 
 struct LevelCase {

@@ -41,6 +41,7 @@ TEST_F(LoginTest, AFirstStartAsksForTheCountryAndNamesThePlayerPlayer) {
     EXPECT_TRUE(shown(kChooser + "TutorialObject1"));
     EXPECT_FALSE(shown(kChooser + "TutorialObject2"));
     EXPECT_EQ(textAt("Canvas/ButtonProfile/TextProfileName"), drawn);
+    EXPECT_EQ(textAt("Canvas/ButtonProfile/TextPlayerCountry"), "") << "no country chosen, none named";
 
     Dropdown* d = at(kChooser + "DropdownChoose").GetComponent<Dropdown>();
     ASSERT_GT(d->options.size(), 100u);
@@ -48,22 +49,23 @@ TEST_F(LoginTest, AFirstStartAsksForTheCountryAndNamesThePlayerPlayer) {
     const Image* picture = at(kChooser + "ImageCountry").GetComponent<Image>();
     ASSERT_TRUE(picture && picture->sprite);
     EXPECT_EQ(picture->sprite->name, d->options[size_t(d->value())].text);
-    int turkey = -1;
+    int samoa = -1;
     for (size_t i = 0; i < d->options.size(); ++i) {
-        if (d->options[i].text == "Turkey") turkey = int(i);
+        if (d->options[i].text == "American_Samoa") samoa = int(i);
     }
-    ASSERT_GE(turkey, 0);
-    d->setValue(turkey);
-    EXPECT_EQ(SettingsStore::GetString("PlayerFlag"), "Turkey");
+    ASSERT_GE(samoa, 0);
+    d->setValue(samoa);
+    EXPECT_EQ(SettingsStore::GetString("PlayerFlag"), "American_Samoa");
     EXPECT_EQ(SettingsStore::GetString("PlayerName"), "Player");
     EXPECT_FALSE(shown(kChooser + "TutorialObject1"));
     EXPECT_TRUE(shown(kChooser + "TutorialObject2"));
     click(kChooser + "ButtonChooseDone");
     EXPECT_FALSE(shown("Canvas/PanelChooseCountry"));
-    EXPECT_EQ(SettingsStore::GetString("PlayerFlag"), "Turkey");
-    // The main screen and the profile's name field show the new name and country at once.
+    EXPECT_EQ(SettingsStore::GetString("PlayerFlag"), "American_Samoa");
+    // The main screen and the profile's name field show the new name and country at once, the
+    // country as a player writes it.
     EXPECT_EQ(textAt("Canvas/ButtonProfile/TextProfileName"), "Player");
-    EXPECT_EQ(textAt("Canvas/ButtonProfile/TextPlayerCountry"), "Turkey");
+    EXPECT_EQ(textAt("Canvas/ButtonProfile/TextPlayerCountry"), "American Samoa");
     EXPECT_EQ(textAt("Canvas/PanelProfile/Window/ImgEditName/InputFieldName/Text"), "Player");
 
     load("LoginScene");
