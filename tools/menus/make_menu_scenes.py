@@ -124,10 +124,13 @@ def call(target, op, arg=None, component=None):
 
 PRESS = [{"type": "ButtonPressEffect"}]
 SELECTED = {"selectedColor": [1.0, 0.86, 0.45, 1], "highlightedColor": [1.0, 0.95, 0.8, 1]}
+# An add button that cannot be pressed (a troop not owned, or already in a slot) fades well back:
+# the usual half-transparent tint left it as green as the working ones on the dark cards.
+ADD_COLORS = dict(SELECTED, disabledColor=[0.5, 0.5, 0.5, 0.3])
 
 
 def button(name, pos, size, caption=None, sprite="Images/UI/button", calls=(), anchor=(0.5, 0.5), font_size=40,
-           children=(), active=True, glyph=None, tag=None, extra=()):
+           children=(), active=True, glyph=None, tag=None, extra=(), colors=SELECTED):
     kids = []
     if glyph:
         kids.append(node("Glyph", [rect((0, 0), (size[1] * 0.6, size[1] * 0.6)), image(glyph, aspect=True)]))
@@ -135,7 +138,7 @@ def button(name, pos, size, caption=None, sprite="Images/UI/button", calls=(), a
         kids.append(node("Text", [rect(stretch=(-16, 0)), text(caption, font_size)]))
     kids.extend(children)
     comps = [rect(pos, size, anchor), image(sprite, ray=True, sliced=True),
-             {"type": "Button", "colors": SELECTED, "onClick": list(calls)}]
+             {"type": "Button", "colors": colors, "onClick": list(calls)}]
     comps.extend(extra)
     return node(name, comps, kids, active=active, tag=tag)
 
@@ -210,7 +213,8 @@ def entry_card(name, item, pos, size, add_calls, tag=None, add_name="ButtonAdd")
         node("TextType", [rect((0, -h / 2 + 18), (w, 28)), text(item, 15, TEXT, "Fonts/Condensed")], active=False),
         node("TextName", [rect((0, -h / 2 + 18), (w, 28)), text(NAMES[item], 15, TEXT, "Fonts/Condensed")]),
         button(add_name, (w / 2 - 22, h / 2 - 22), (52, 52), None, "Images/UI/button_green", add_calls,
-               children=[node("ImagePlus", [rect((0, 0), (30, 30)), image("Images/Menus/plus")])]),
+               children=[node("ImagePlus", [rect((0, 0), (30, 30)), image("Images/Menus/plus")])],
+               colors=ADD_COLORS),
     ]
     return node(name, [rect(pos, size), image("Images/UI/panel_light", ray=True, sliced=True),
                        {"type": "Button", "colors": SELECTED}], kids, tag=tag)
