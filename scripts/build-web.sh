@@ -8,6 +8,9 @@
 #   TV_WEB_OUT=/path   where the page and the game's build go (default build-web)
 #   TV_WEB_JOBS=N      parallel jobs (default 3)
 #   TV_WEB_BUILD_TYPE  the game's CMake build type (default Release)
+#   TV_WEB_WRITE_CHECKS=NAME
+#                      after configuring library NAME, write its configure-check results to
+#                      cmake/web/NAME-checks.cmake (see check_seed below)
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -27,7 +30,7 @@ export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 lib_cflags="-O2"
 lib_cxxflags="-O2 -fexceptions"
 
-mkdir -p "$deps/stamps" "$deps/build" "$prefix/include"
+mkdir -p "$out" "$deps/stamps" "$deps/build" "$prefix/include"
 
 # One build at a time per cache: worktrees may share one through TV_WEB_DEPS.
 exec 9>"$deps/.lock"
@@ -41,14 +44,45 @@ if [ -f "$deps/stamps/emcc" ] && [ "$(cat "$deps/stamps/emcc")" != "$emcc_id" ];
 fi
 echo "$emcc_id" >"$deps/stamps/emcc"
 
+# A library's configure checks each compile and link a test program with emcc, about 2 s apiece:
+# SDL2's 160 take five minutes, four times its build. cmake/web/NAME-checks.cmake holds their
+# results for one source version and one emcc (both named in the file); CMake skips a check whose
+# result is already in its cache. The file is read only when both versions match, so a new
+# compiler or source simply checks again.
+check_seed() {
+  local name="$1" seed="$root/cmake/web/$1-checks.cmake"
+  [ -f "$seed" ] || return 0
+  grep -qxF "# source: $(cat "$src/$name.version")" "$seed" && grep -qxF "# emcc: $emcc_id" "$seed" &&
+    echo "$seed"
+  return 0
+}
+
+write_check_seed() {
+  local name="$1" cache="$deps/build/$1/CMakeCache.txt" seed="$root/cmake/web/$1-checks.cmake"
+  mkdir -p "$root/cmake/web"
+  {
+    echo "# Configure-check results of $name under emscripten, read by scripts/build-web.sh so that a"
+    echo "# fresh build does not compile and link a test program for each. Written by"
+    echo "# TV_WEB_WRITE_CHECKS=$name scripts/build-web.sh; read only while both versions match."
+    echo "# source: $(cat "$src/$name.version")"
+    echo "# emcc: $emcc_id"
+    grep -E '^(HAVE_[A-Za-z0-9_]+|LIBC_IS_GLIBC|STDC_HEADERS):INTERNAL=' "$cache" |
+      sed -E 's/^([^:]+):INTERNAL=(.*)$/set(\1 "\2" CACHE INTERNAL "")/'
+  } >"$seed"
+  echo "build-web: wrote $seed"
+}
+
 # build_lib NAME KEY-EXTRA CMAKE-ARGS...: configures, builds and installs build-web/src/NAME unless
 # its stamp already records the same source version, flags and arguments.
 declare -A keys
 build_lib() {
   local name="$1" extra="$2"
   shift 2
-  local key
+  local key seed seed_args=()
+  seed="$(check_seed "$name")"
+  [ -z "$seed" ] || seed_args=(-C "$seed")
   key="$(cat "$src/$name.version")|$lib_cflags|$lib_cxxflags|$extra|$*"
+  [ -z "$seed" ] || key="$key|$(sha256sum <"$seed" | cut -d' ' -f1)"
   key="$(printf '%s' "$key" | sha256sum | cut -d' ' -f1)"
   keys[$name]="$key"
   local stamp="$deps/stamps/$name"
@@ -59,12 +93,13 @@ build_lib() {
   local start=$SECONDS
   rm -f "$stamp"
   rm -rf "$deps/build/$name"
-  emcmake cmake -S "$src/$name" -B "$deps/build/$name" -G Ninja -Wno-dev \
+  emcmake cmake "${seed_args[@]}" -S "$src/$name" -B "$deps/build/$name" -G Ninja -Wno-dev \
     -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_C_FLAGS="$lib_cflags" -DCMAKE_CXX_FLAGS="$lib_cxxflags" \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
     -DBUILD_SHARED_LIBS=OFF "$@" >"$deps/build/$name.log" 2>&1 ||
     { tail -40 "$deps/build/$name.log" >&2; echo "build-web: configuring $name failed (log: $deps/build/$name.log)" >&2; exit 1; }
+  [ "${TV_WEB_WRITE_CHECKS:-}" != "$name" ] || write_check_seed "$name"
   cmake --build "$deps/build/$name" -j "$jobs" >>"$deps/build/$name.log" 2>&1 &&
     cmake --install "$deps/build/$name" >>"$deps/build/$name.log" 2>&1 ||
     { tail -40 "$deps/build/$name.log" >&2; echo "build-web: building $name failed (log: $deps/build/$name.log)" >&2; exit 1; }
