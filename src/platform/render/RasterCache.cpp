@@ -151,7 +151,8 @@ double RasterCache::minimumCost() {
     return s.minimumCost;
 }
 
-RasterKey RasterCache::keyOf(std::string_view sourceBytes, int width, int height, std::string_view rasteriser) {
+RasterKey RasterCache::keyOf(std::string_view sourceBytes, int width, int height,
+                             std::string_view rasteriser) {
     uint64_t h = fnv(kFnvOffset, kMagic, sizeof kMagic);
     const uint64_t n = sourceBytes.size();
     h = fnv(h, &n, sizeof n);

@@ -1,5 +1,5 @@
-#include "platform/core/Log.h"
 #include "platform/render/RasterCache.h"
+#include "platform/core/Log.h"
 #include "platform/render/RenderTestSupport.h"
 
 #include <algorithm>
@@ -151,9 +151,9 @@ TEST(RasterCache, TheFolderKeepsToItsBudgetDroppingTheOldestFirst) {
         keys.push_back(RasterCache::keyOf("<svg/>", w, h, std::to_string(i)));
         RasterCache::store(keys.back(), PixelView{w, h, w * 4, px.data()});
         // File times must differ for "oldest" to mean something.
-        std::filesystem::last_write_time(RasterCache::fileOf(keys.back()),
-                                         std::filesystem::file_time_type::clock::now() +
-                                             std::chrono::seconds(i));
+        std::filesystem::last_write_time(
+            RasterCache::fileOf(keys.back()),
+            std::filesystem::file_time_type::clock::now() + std::chrono::seconds(i));
     }
     size_t files = 0;
     for (const auto& e : std::filesystem::directory_iterator(folder.path())) files += e.is_regular_file();
