@@ -213,6 +213,9 @@ int finishRun(AppRun& run, int rc) {
     if (run.options.stats && run.stats) std::printf("stats: %s\n", run.stats->report(run.world).c_str());
     SettingsStore::Save();
     EventLog::close();
+#ifndef __EMSCRIPTEN__
+    Audio::endOfProcess();
+#endif
     return rc;
 }
 

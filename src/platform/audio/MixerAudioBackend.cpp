@@ -55,9 +55,16 @@ MixerAudioBackend::~MixerAudioBackend() {
         }
     }
     Mix_HaltChannel(-1);
+    if (leftOpen_) return;
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void MixerAudioBackend::leaveToProcessEnd() {
+    Mix_HaltChannel(-1);
+    waiting_.clear();
+    leftOpen_ = true;
 }
 
 namespace {

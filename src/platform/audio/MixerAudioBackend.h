@@ -32,6 +32,9 @@ public:
     void setMasterVolume(float volume) override;
     // Starts the voices whose sound has finished decoding.
     void update(float seconds) override;
+    // SDL drains a closing device for two buffers' time (46 ms here) after its thread's last
+    // wait: a quitting game waited that long for sound nobody hears.
+    void leaveToProcessEnd() override;
 
     // Files at least this large are decoded on a worker thread (bytes).
     static constexpr size_t kDecodeAheadBytes = 256 * 1024;
@@ -58,6 +61,7 @@ private:
     std::vector<Waiting> waiting_;
     std::vector<Sound*> decoding_;
     uint32_t serial_ = 0;
+    bool leftOpen_ = false;
 };
 
 }  // namespace tv

@@ -2,6 +2,7 @@
 #include "platform/core/Log.h"
 #include "support/TestWorld.h"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ protected:
     }
     void TearDown() override {
         for (AudioClip* c : {&longClip, &shortClip, &brokenClip}) {
-            if (c->owner) c->owner->unload(*c);
+            if (c->owner && mixer) c->owner->unload(*c);
         }
         mixer.reset();
     }
@@ -65,6 +66,9 @@ protected:
         }
         ASSERT_EQ(mixer->waitingVoices(), 0u);
     }
+
+    // Gives a running decode time to end (nothing waits for it to start a voice).
+    void settleDecodes() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
 
     test::TempDir dir;
     std::unique_ptr<MixerAudioBackend> mixer;
@@ -125,7 +129,8 @@ TEST_F(MixerTest, ALongFileThatCannotBeDecodedIsReportedOnceAndNotPlayed) {
     EXPECT_EQ(Mix_Playing(-1), 0);
     EXPECT_EQ(mixer->play(brokenClip, 1, false), 0u);
     EXPECT_EQ(mixer->waitingVoices(), 0u);
-    const std::string message = "cannot read the sound 'broken.wav' (" + (dir.path() / "broken.wav").string() + ")";
+    const std::string message =
+        "cannot read the sound 'broken.wav' (" + (dir.path() / "broken.wav").string() + ")";
     EXPECT_EQ(capture.count(message), 1);
 }
 
@@ -139,6 +144,30 @@ TEST_F(MixerTest, UnloadingWhileDecodingDropsItsVoices) {
     EXPECT_FALSE(mixer->isPlaying(v));
     mixer->update(0);
     EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+// A quitting game silences its sound at once and leaves the device to the process's end, rather
+// than waiting for SDL to drain it.
+TEST_F(MixerTest, AtTheProcesssEndSoundStopsAndTheDeviceIsLeftOpen) {
+    ASSERT_TRUE(mixer->load(clip(shortClip, "short.wav")));
+    ASSERT_TRUE(mixer->load(clip(longClip, "long.wav")));
+    mixer->play(shortClip, 1, true);
+    const VoiceId waiting = mixer->play(longClip, 1, true);
+    mixer->leaveToProcessEnd();
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_FALSE(mixer->isPlaying(waiting));
+    mixer->update(0);
+    settleDecodes();
+    EXPECT_EQ(Mix_Playing(-1), 0) << "a voice waiting for its sound never starts";
+    for (AudioClip* c : {&longClip, &shortClip}) mixer->unload(*c);
+    mixer.reset();
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    EXPECT_EQ(Mix_QuerySpec(&freq, &format, &channels), 1) << "still open";
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 }  // namespace
