@@ -15,6 +15,12 @@ namespace tv {
 namespace {
 
 constexpr int kChannels = 64;
+// Every sound of the game is made at 22050 Hz (tools/sounds): mixing at their own rate spares
+// converting each one as it loads (75 ms for the menu's music at 44.1 kHz) and half the memory
+// of its samples; the device converts the one mixed stream if it runs at another rate. 512
+// frames keep the 23 ms buffer that 1024 frames gave at 44.1 kHz.
+constexpr int kMixRate = 22050;
+constexpr int kMixFrames = 512;
 
 int toMixVolume(float v) {
     return std::clamp(int(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
@@ -27,7 +33,7 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(std::string& error) {
         error = SDL_GetError();
         return nullptr;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (Mix_OpenAudio(kMixRate, AUDIO_S16SYS, 2, kMixFrames) != 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
