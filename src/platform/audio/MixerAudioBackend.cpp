@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <future>
+#include <system_error>
 
 namespace tv {
 namespace {
@@ -91,12 +92,22 @@ bool MixerAudioBackend::load(AudioClip& clip) {
     if (ec) return false;
     auto sound = std::make_unique<Sound>();
     sound->clip = &clip;
-    if (bytes >= kDecodeAheadBytes) {
-        // SDL_mixer's loading only reads the device's format, which stays as it is while open.
-        sound->decoding =
-            std::async(std::launch::async, [file = clip.file.string()] { return Mix_LoadWAV(file.c_str()); });
-        decoding_.push_back(sound.get());
-    } else {
+#ifdef __EMSCRIPTEN__
+    const bool ahead = false;  // the browser build has no threads
+#else
+    const bool ahead = bytes >= kDecodeAheadBytes;
+#endif
+    if (ahead) {
+        try {
+            // SDL_mixer's loading only reads the device's format, which stays as it is while open.
+            sound->decoding = std::async(std::launch::async,
+                                         [file = clip.file.string()] { return Mix_LoadWAV(file.c_str()); });
+            decoding_.push_back(sound.get());
+        } catch (const std::system_error&) {
+            sound->decoding = {};  // no thread to be had: decoded here instead
+        }
+    }
+    if (!sound->decoding.valid()) {
         sound->chunk = Mix_LoadWAV(clip.file.string().c_str());
         if (!sound->chunk) return false;
         clip.length = lengthOf(*sound->chunk);
