@@ -36,9 +36,15 @@ double differing(SDL_Surface* a, SDL_Surface* b) {
 class LaunchCacheTest : public ::testing::Test {
 protected:
     int run(const std::vector<std::string>& args, const fs::path& cache) {
-        std::vector<std::string> all{"env", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
-                                     "XDG_CACHE_HOME=" + cache.string(), TV_TEST_BINARY, "--seed", "1",
-                                     "--data-dir", (dir.path() / ("data" + std::to_string(++runs))).string()};
+        std::vector<std::string> all{"env",
+                                     "SDL_VIDEODRIVER=offscreen",
+                                     "SDL_AUDIODRIVER=dummy",
+                                     "XDG_CACHE_HOME=" + cache.string(),
+                                     TV_TEST_BINARY,
+                                     "--seed",
+                                     "1",
+                                     "--data-dir",
+                                     (dir.path() / ("data" + std::to_string(++runs))).string()};
         all.insert(all.end(), args.begin(), args.end());
         return test::runProgram(all, dir.path() / "out.txt");
     }
