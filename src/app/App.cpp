@@ -20,6 +20,7 @@
 #include "platform/net/Http.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RasterCache.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/Window.h"
@@ -212,6 +213,9 @@ int finishRun(AppRun& run, int rc) {
     if (run.options.stats && run.stats) std::printf("stats: %s\n", run.stats->report(run.world).c_str());
     SettingsStore::Save();
     EventLog::close();
+#ifndef __EMSCRIPTEN__
+    Audio::endOfProcess();
+#endif
     return rc;
 }
 
@@ -432,6 +436,11 @@ int runApp(const AppOptions& o) {
         log::error("app", "scene '{}' not found", scene);
         return 2;
     }
+#ifndef __EMSCRIPTEN__
+    // A window's launch draws the menu's large pictures again each time: keep them between runs.
+    // Headless runs and screenshots rasterise little and stay off the disk.
+    if (!o.headless && !screenshot) RasterCache::setDirectory(RasterCache::defaultDirectory());
+#endif
     if (!world.loadSceneNow(scene)) return 1;
 #ifdef __EMSCRIPTEN__
     if (!screenshot && !o.headless) return playInBrowser(std::move(run));

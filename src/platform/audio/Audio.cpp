@@ -132,6 +132,10 @@ void Audio::shutdown() {
     s.backend = std::make_unique<RecordingAudioBackend>();
 }
 
+void Audio::endOfProcess() {
+    audio().backend->leaveToProcessEnd();
+}
+
 void FieldTraits<AudioClipPtr>::read(AudioClipPtr& v, const nlohmann::json& j, LoadContext&) {
     if (j.is_null()) {
         v = nullptr;

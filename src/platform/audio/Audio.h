@@ -34,6 +34,8 @@ public:
 
     // Frees every clip and goes back to a fresh recorder (tests, shutdown).
     static void shutdown();
+    // The process ends next: sound stops now and the device closes with the process.
+    static void endOfProcess();
 };
 
 // Lets real time pass for the backend at the end of each frame.

@@ -29,6 +29,9 @@ public:
     virtual void setMasterVolume(float volume) = 0;
     // Real time passing (the recorder ends voices by their clip's length).
     virtual void update(float /*seconds*/) {}
+    // The process is ending: silence at once, and leave the device to the system when the backend
+    // goes rather than waiting for it to drain.
+    virtual void leaveToProcessEnd() {}
 };
 
 }  // namespace tv

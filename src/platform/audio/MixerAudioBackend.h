@@ -1,7 +1,13 @@
 #pragma once
 // Sounds on the audio device through SDL_mixer: one mixer channel per voice.
+//
+// Long sounds (music) are decoded on a worker thread: converting half a minute of music to the
+// device's rate takes longer than a frame, and the menu's music starts while its first frame is
+// drawn. A voice played before its sound is ready starts as soon as it is, with whatever volume,
+// pause or stop it was given meanwhile; to the game it is playing from the moment it was asked.
 #include "platform/audio/AudioBackend.h"
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -24,12 +30,38 @@ public:
     bool isPlaying(VoiceId voice) const override;
     bool isPaused(VoiceId voice) const override;
     void setMasterVolume(float volume) override;
+    // Starts the voices whose sound has finished decoding.
+    void update(float seconds) override;
+    // SDL drains a closing device for two buffers' time (46 ms here) after its thread's last
+    // wait: a quitting game waited that long for sound nobody hears.
+    void leaveToProcessEnd() override;
+
+    // Files at least this large are decoded on a worker thread (bytes).
+    static constexpr size_t kDecodeAheadBytes = 256 * 1024;
+    // Voices waiting for their sound (tests).
+    size_t waitingVoices() const { return waiting_.size(); }
 
 private:
+    struct Sound;
+    struct Waiting {
+        VoiceId voice;
+        Sound* sound;
+        float volume;
+        bool loop;
+        bool paused;
+    };
     MixerAudioBackend() = default;
-    int channelOf(VoiceId voice) const;  // -1 when the voice is no longer on its channel
-    std::vector<VoiceId> channels_;      // the voice each channel was last given
+    int channelOf(VoiceId voice) const;  // -1 when the voice is not on a channel (ended or waiting)
+    Waiting* waitingOf(VoiceId voice);
+    const Waiting* waitingOf(VoiceId voice) const;
+    // Collects a finished decode; false while it is still running.
+    bool settle(Sound& sound, bool wait);
+    VoiceId start(Sound& sound, VoiceId voice, float volume, bool loop, bool paused);
+    std::vector<VoiceId> channels_;  // the voice each channel was last given
+    std::vector<Waiting> waiting_;
+    std::vector<Sound*> decoding_;
     uint32_t serial_ = 0;
+    bool leftOpen_ = false;
 };
 
 }  // namespace tv

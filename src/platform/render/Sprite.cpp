@@ -3,12 +3,14 @@
 #include "platform/assets/Assets.h"
 #include "platform/core/AsciiCase.h"
 #include "platform/core/Log.h"
+#include "platform/render/RasterCache.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +21,8 @@
 
 namespace tv {
 namespace {
+
+PixelView viewOf(const SDL_Surface* s);
 
 SDL_Surface* toRgba(SDL_Surface* s) {
     if (!s) return nullptr;
@@ -51,16 +55,64 @@ SDL_Surface* shrunk(SDL_Surface* s, int maxSide) {
     return out;
 }
 
+std::string wholeFile(const std::string& file, bool& ok) {
+    std::string out;
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    ok = f != nullptr;
+    if (!f) return out;
+    char buf[16384];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
+    ok = std::ferror(f) == 0;
+    std::fclose(f);
+    return out;
+}
+
+// What makes a picture from an SVG's bytes: another version may draw the same file otherwise.
+std::string rasteriserVersion() {
+    const SDL_version* v = IMG_Linked_Version();
+    return fmt::format("SDL_image {}.{}.{} RGBA32", v->major, v->minor, v->patch);
+}
+
+SDL_Surface* fromCache(RasterKey key) {
+    SDL_Surface* s = nullptr;
+    const bool hit = RasterCache::load(key, [&s](int w, int h) -> uint8_t* {
+        s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        return s && s->pitch == w * 4 ? static_cast<uint8_t*>(s->pixels) : nullptr;
+    });
+    if (hit) return s;
+    SDL_FreeSurface(s);
+    return nullptr;
+}
+
 SDL_Surface* rasterise(const std::string& file, bool vector, int w, int h, int maxSide) {
-    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-    if (!rw) return nullptr;
     std::tie(w, h) = fitted(w, h, maxSide);
+    // Vector pictures may come from the cache on disk, keyed by the file's bytes, not its name
+    // or date, so an edited file is never drawn from an old raster.
+    std::string bytes;
+    std::optional<RasterKey> key;
+    if (vector && RasterCache::enabled()) {
+        bool ok = false;
+        bytes = wholeFile(file, ok);
+        if (ok) {
+            static const std::string version = rasteriserVersion();
+            key = RasterCache::keyOf(bytes, w, h, version + fmt::format(" max {}", maxSide));
+            if (SDL_Surface* cached = fromCache(*key)) return cached;
+        }
+    }
+    SDL_RWops* rw =
+        key ? SDL_RWFromConstMem(bytes.data(), int(bytes.size())) : SDL_RWFromFile(file.c_str(), "rb");
+    if (!rw) return nullptr;
+    const auto start = std::chrono::steady_clock::now();
     SDL_Surface* s = vector ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
     SDL_RWclose(rw);
     if (!s) log::error("render", "cannot read '{}': {}", file, IMG_GetError());
     s = toRgba(s);
     // The rasteriser may round a side 1 px up, and a PNG comes at its own size.
-    return s ? shrunk(s, maxSide) : nullptr;
+    s = s ? shrunk(s, maxSide) : nullptr;
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (s && key && ms >= RasterCache::minimumCost()) RasterCache::store(*key, viewOf(s));
+    return s;
 }
 
 struct Cache {

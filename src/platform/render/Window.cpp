@@ -44,6 +44,9 @@ SDL_Renderer* createWindowRenderer(SDL_Window* window) {
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
+// What the window starts and stops; the sound device is the audio backend's own.
+constexpr Uint32 kWindowSystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+
 bool set(const char* value) {
     return value && *value;
 }
@@ -123,13 +126,13 @@ int WindowLoop::open() {
         return 1;
     }
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (SDL_InitSubSystem(kWindowSystems) != 0) {
         log::error("app", "cannot open a window: {}", SDL_GetError());
         return 1;
     }
     if (const char* driver = SDL_GetCurrentVideoDriver(); !displayAvailable(env, driver ? driver : "")) {
         log::error("app", "{}", kNoDisplayMessage);
-        SDL_Quit();
+        SDL_QuitSubSystem(kWindowSystems);
         return 1;
     }
 #ifdef __EMSCRIPTEN__
@@ -145,7 +148,7 @@ int WindowLoop::open() {
         log::error("app", "cannot open a window: {}", SDL_GetError());
         if (window_) SDL_DestroyWindow(window_);
         window_ = nullptr;
-        SDL_Quit();
+        SDL_QuitSubSystem(kWindowSystems);
         return 1;
     }
 #ifndef __EMSCRIPTEN__
@@ -210,7 +213,7 @@ int WindowLoop::close() {
     render_.setBackend(nullptr);  // the renderer goes before its window
     SDL_DestroyWindow(window_);
     window_ = nullptr;
-    SDL_Quit();
+    SDL_QuitSubSystem(kWindowSystems);
     return rc;
 }
 

@@ -98,9 +98,15 @@ void Image::paintSliced(UIPainter& painter, const Rect& r, Color c) {
         const float k = r.height / (b + t);
         b *= k, t *= k;
     }
-    const float scale =
-        std::max({r.width / sprite->size.x, r.height / sprite->size.y, l / std::max(1.0f, sprite->border.x)});
-    TexturePtr tex = sprite->texture(painter.backend(), std::max(scale, 1.0f));
+    // Only the border cells keep their texels' size; the middle ones stretch. So the picture is
+    // rasterised at the borders' scale, not the rectangle's: a panel filling the screen would
+    // otherwise cost a full-screen raster for 96 pixels' worth of art.
+    float scale = 1.0f;
+    const float drawn[4] = {l, b, rt, t};
+    for (int i = 0; i < 4; ++i) {
+        if (sprite->border[i] > 0) scale = std::max(scale, drawn[i] / sprite->border[i]);
+    }
+    TexturePtr tex = sprite->texture(painter.backend(), scale);
     if (!tex) return;
     const float tx = float(tex->width()) / sprite->size.x, ty = float(tex->height()) / sprite->size.y;
     // Columns and rows in screen units (x left to right, y bottom to top) and in texels (y down).

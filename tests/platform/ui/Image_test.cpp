@@ -135,6 +135,47 @@ TEST(Image, ASlicedImageLeavesNoSeamsBetweenItsCells) {
     }
 }
 
+// A sliced picture is rasterised at the scale of its borders, however large the rectangle: the
+// corners keep their look and the middle stretches, as it would from any raster.
+TEST(Image, ASlicedImageIsRasterisedAtItsBordersScaleNotTheRectangles) {
+    test::RenderAssets assets;
+    assets.write("Test/panel.svg", test::solidSvg(40, 40, "#FFFFFF"));
+    assets.write("Test/panel.meta.json", R"({"border": [10, 10, 10, 10]})");
+    struct Case {
+        int screen;          // square screen side; the canvas's reference is 400
+        Vec2 size;           // of the rectangle, in canvas units
+        float borderScale;   // how large the borders are drawn
+        int expectedRaster;  // side of the picture rasterised
+    };
+    const Case cases[] = {
+        {400, {380, 300}, 1, 40},      // borders at their own size: the nominal picture
+        {400, {12, 12}, 1, 40},        // smaller than the borders: still the nominal picture
+        {800, {380, 300}, 2, 80},      // borders drawn twice as large: twice the pixels
+        {1000, {380, 300}, 2.5, 114},  // rounded up to the bucket of 2√2
+    };
+    for (const Case& c : cases) {
+        Sprites::clear();
+        const SpriteRef sprite = Sprites::load("Test/panel");
+        ASSERT_TRUE(sprite);
+        UIWorld ui;
+        Screen::setSize(c.screen, c.screen);
+        ui.canvas->GetComponent<Canvas>()->referenceResolution = {400, 400};
+        GameObject& go = ui.element("Panel", {200, 200}, c.size);
+        auto& img = go.AddComponent<Image>();
+        img.sprite = sprite;
+        img.type = Image::Type::Sliced;
+        Shot shot;
+        render(ui, shot, c.screen, c.screen);
+        ASSERT_EQ(sprite->cachedPictures(), 1u) << c.screen;
+        EXPECT_EQ(sprite->pixels(c.borderScale).width, c.expectedRaster) << c.screen;
+        EXPECT_EQ(sprite->cachedPictures(), 1u) << "drawn at " << c.screen << " from another raster";
+        // The whole rectangle is still covered.
+        const int half = int(c.size.x * c.screen / 400 / 2) - 2;
+        const int mid = c.screen / 2;
+        EXPECT_EQ(shot.lit(mid - half, mid - 4, mid + half, mid + 4), 2 * half * 8) << c.screen;
+    }
+}
+
 TEST(Text, DrawsInItsRectangleWrapsAndAligns) {
     UIWorld ui;
     Screen::setSize(400, 200);
