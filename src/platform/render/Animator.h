@@ -46,6 +46,9 @@ struct AnimClip {
     bool loop = false;
     std::string next;
     std::vector<AnimTrack> tracks;
+    // Every track but the events keys the same times (a pose keyed as a whole): the key and the
+    // share of the way to the next are worked out once a frame for all of them.
+    bool sharedTimes = false;
 };
 
 class AnimatorController {
@@ -114,6 +117,7 @@ private:
     const AnimClip* clip_ = nullptr;
     AnimatorControllerRef holder_;  // keeps clip_ alive if the field is replaced
     std::vector<TrackState> tracks_;
+    uint32_t sharedKey_ = 0;  // the key the clip stood at, when its tracks share their times
     float time_ = 0;
     bool playing_ = false;
 };

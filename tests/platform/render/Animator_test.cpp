@@ -34,7 +34,9 @@ const char* kSoldier = R"({
     {"name": "Sat", "tracks": [{"path": "Body", "position": [[0, [0, -1, 2]]]}]},
     {"name": "Die", "tracks": [{"path": "Body/Arm", "rotation": [[0, [0, 0, 0]], [1, [0, 0, 90]]]}]},
     {"name": "Wave", "loop": true, "length": 0.6, "tracks": [
-      {"path": "Body/Arm", "rotation": [[0, 0], [0.1, 10], [0.2, -10], [0.3, 30], [0.6, 0]]}]},
+      {"path": "Body/Arm", "rotation": [[0, 0], [0.1, 10], [0.2, -10], [0.3, 30], [0.6, 0]]},
+      {"path": "Body", "position": [[0, [0, 0]], [0.1, [1, 0]], [0.2, [2, 0]], [0.3, [-3, 0]], [0.6, [0, 0]]]},
+      {"path": "Gun", "position": [[0, [0, 0]], [0.15, [1, 0]], [0.6, [0, 0]]]}]},
     {"name": "Hold", "loop": true, "length": 1, "tracks": [
       {"path": "Body/Arm", "rotation": [[0, 15], [1, 15]]},
       {"path": "Body", "position": [[0, [0.5, 0.25]], [1, [0.5, 0.25]]]},
@@ -159,13 +161,12 @@ TEST_F(AnimatorTest, AdvancesOnGameTimeInTheFrame) {
 TEST_F(AnimatorTest, PosesFollowTheKeysAroundTheTimeWhateverTheSteps) {
     Soldier s = makeSoldier(world);
     s.animator->Play("Wave");
-    const auto want = [](float t) {
-        const float times[] = {0, 0.1f, 0.2f, 0.3f, 0.6f}, values[] = {0, 10, -10, 30, 0};
-        for (int i = 0; i < 4; ++i) {
+    const auto along = [](float t, std::vector<float> times, std::vector<float> values) {
+        for (size_t i = 0; i + 1 < times.size(); ++i) {
             if (t <= times[i + 1])
                 return values[i] + (values[i + 1] - values[i]) * (t - times[i]) / (times[i + 1] - times[i]);
         }
-        return 0.0f;
+        return values.back();
     };
     const float steps[] = {0.01f, 0.03f, 0.01f, 0.25f, 0.02f, 0.5f, 0.05f, 0.05f, 0.31f, 0.59f, 0.02f};
     for (const float dt : steps) {
@@ -173,7 +174,12 @@ TEST_F(AnimatorTest, PosesFollowTheKeysAroundTheTimeWhateverTheSteps) {
         const float t = s.animator->clipTime();
         float z = s.arm->transform().localEulerAngles().z;
         if (z > 180) z -= 360;
-        EXPECT_NEAR(z, want(t), 0.01) << "at " << t;
+        EXPECT_NEAR(z, along(t, {0, 0.1f, 0.2f, 0.3f, 0.6f}, {0, 10, -10, 30, 0}), 0.01) << "at " << t;
+        EXPECT_NEAR(s.body->transform().localPosition().x,
+                    along(t, {0, 0.1f, 0.2f, 0.3f, 0.6f}, {0, 1, 2, -3, 0}), 1e-4)
+            << "at " << t;
+        EXPECT_NEAR(s.gun->transform().localPosition().x, along(t, {0, 0.15f, 0.6f}, {0, 1, 0}), 1e-4)
+            << "at " << t;
     }
 }
 
