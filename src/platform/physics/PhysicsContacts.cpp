@@ -88,8 +88,10 @@ bool leaving(const Collider2D& c) {
 void PhysicsSystem::deliverContacts() {
     Impl& s = *impl_;
     if (s.events.empty()) return;
-    const std::vector<ContactEvent> list = std::move(s.events);
-    s.events.clear();
+    // Reactions may add events (a destroyed body's contacts end): they go to the emptied list.
+    std::vector<ContactEvent>& list = s.delivering;
+    list.clear();
+    list.swap(s.events);
     using Kind = ContactEvent::Kind;
     for (const ContactEvent& e : list) {
         for (int side = 0; side < 2; ++side) {
