@@ -107,6 +107,19 @@ bool firstCanvasOf(const Canvas& canvas) {
     return false;
 }
 
+// Canvas::isRootCanvas by the roles: no enabled canvas is the first canvas of an object above.
+bool rootCanvas(const Canvas& canvas) {
+    for (const GameObject* p = canvas.gameObject().parent(); p; p = p->parent()) {
+        for (const auto& up : p->components()) {
+            const Roles& r = rolesOf(up.get());
+            if (r.canvas < 0) continue;
+            if (as<Canvas>(up.get(), r.canvas)->enabled()) return false;
+            break;
+        }
+    }
+    return true;
+}
+
 bool sameInputs(const CanvasLayoutCache::Element& e) {
     const RectTransform& rt = *e.rect;
     const Vec3 s = rt.gameObject().transform().localScale();
@@ -162,8 +175,7 @@ void UILayout::collectRoots(World& world) {
     rootsReparents_ = reparents;
     collected_.clear();
     for (Canvas* c : Canvas::enabledCanvases()) {
-        if (c->gameObject().world() == &world && firstCanvasOf(*c) && c->isRootCanvas())
-            collected_.push_back(c);
+        if (c->gameObject().world() == &world && firstCanvasOf(*c) && rootCanvas(*c)) collected_.push_back(c);
     }
     if (collected_ == candidates_) return;  // something moved elsewhere in the tree
     candidates_.swap(collected_);
