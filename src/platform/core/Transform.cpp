@@ -9,10 +9,6 @@
 namespace tv {
 namespace {
 
-// Objects are made, moved and stepped on one thread only (the one that steps the worlds), so the
-// count needs no atomic; every change of every transform takes one.
-uint64_t lastStamp = 0;
-
 float wrapDegrees(float d) {
     float w = std::fmod(d, 360.0f);
     if (w < 0) w += 360.0f;
@@ -91,14 +87,6 @@ void Transform::setRotation(Quat world) {
     const GameObject* p = owner_.parent();
     localRotation_ = glm::normalize(p ? glm::inverse(p->transform().rotation()) * world : world);
     touch();
-}
-
-uint64_t Transform::nextStamp() {
-    return ++lastStamp;
-}
-
-uint64_t Transform::stampNow() {
-    return lastStamp;
 }
 
 uint64_t Transform::changedInChainAt() const {
