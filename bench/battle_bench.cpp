@@ -1,9 +1,10 @@
 // Headless battles in the battle scene, with every engine system a headless run has.
 //  - BM_BattleFrame: one 1/60 s frame with N soldiers on the field (half a side each, dropped in
 //    a line before their bases so they meet and fight), reported per frame and per live unit,
-//    with the frames' p99 (CPU time of the thread) and the process's peak memory. It also times Box2D's own
-//    step in the battle against the same bodies copied into a plain Box2D world now and then: that ratio is
-//    what the bridge costs the solver (teleported, woken bodies), apart from its own work.
+//    with the frames' p99 (CPU time of the thread) and the process's peak memory.
+//  - BM_BattleBox2D: the same battles, timing Box2D's own step in the battle against the same
+//    bodies copied into a plain Box2D world now and then: that ratio is what the bridge costs the
+//    solver (teleported, woken bodies), apart from its own work.
 //  - BM_WholeBattle: level 1 played to its end by the stand-in player; the counter is how many
 //    seconds of game time pass per second of wall time.
 #include "app/App.h"
@@ -149,26 +150,75 @@ double plainStepSeconds(const tv::PhysicsSystem& physics, float dt, const Places
     return (threadSeconds() - start) / kTimed;
 }
 
+// N soldiers dropped in a line before each side's base, so that they meet and fight.
+struct FieldBattle {
+    explicit FieldBattle(int units) : battle(1, false) {
+        factory = tv::CreateManagerScript::instance.get();
+        if (!factory) return;
+        factory->soldierUnit = 1;
+        const float left = factory->firstmappos.x, right = factory->lastmappos.x;
+        // Drops cost the player nothing and are not refused for the enemy's power: the count is exact.
+        for (int i = 0; i < units / 2; ++i) {
+            factory->DropSoldier(true, {left + 4 + float(i % 60) * 0.35f, 0, 0}, 1 + i % 5);
+            factory->DropSoldier(false, {right - 4 - float(i % 60) * 0.35f, 0, 0}, 1 + i % 5);
+        }
+        atStart = battle.liveUnits();
+    }
+    Battle battle;
+    tv::CreateManagerScript* factory = nullptr;
+    int atStart = 0;
+};
+
 void BM_BattleFrame(benchmark::State& state) {
-    const int units = int(state.range(0));
-    Battle b(1, false);
-    tv::CreateManagerScript* factory = tv::CreateManagerScript::instance.get();
-    if (!factory) {
+    FieldBattle f(int(state.range(0)));
+    if (!f.factory) {
         state.SkipWithError("no unit factory in the battle scene");
         return;
     }
-    factory->soldierUnit = 1;
-    const float left = factory->firstmappos.x, right = factory->lastmappos.x;
-    // Drops cost the player nothing and are not refused for the enemy's power: the count is exact.
-    for (int i = 0; i < units / 2; ++i) {
-        factory->DropSoldier(true, {left + 4 + float(i % 60) * 0.35f, 0, 0}, 1 + i % 5);
-        factory->DropSoldier(false, {right - 4 - float(i % 60) * 0.35f, 0, 0}, 1 + i % 5);
-    }
-    const int atStart = b.liveUnits();
-    const auto* physics = b.world->getSystem<tv::PhysicsSystem>();
+    Battle& b = f.battle;
     double liveSum = 0;
     int frames = 0;
     tv::FrameStats times;
+    for (auto _ : state) {
+        const double start = threadSeconds();
+        b.world->step(tv::kHeadlessFrameTime);
+        times.record(threadSeconds() - start);
+        liveSum += b.liveUnits();
+        ++frames;
+    }
+    const tv::FrameStats::Summary sum = times.summary();
+    state.counters["frame_mean_ms"] = sum.mean * 1e3;
+    state.counters["frame_p99_ms"] = sum.p99 * 1e3;
+    state.counters["frame_worst_ms"] = sum.worst * 1e3;
+    state.counters["peak_mib"] = double(tv::peakMemoryBytes()) / (1024.0 * 1024.0);
+    state.counters["units_at_start"] = f.atStart;
+    state.counters["mean_live_units"] = liveSum / frames;
+    state.counters["objects_at_end"] = double(b.world->objects().size());
+    // Wall time over live unit-frames, in microseconds.
+    state.counters["us_per_unit"] =
+        benchmark::Counter(liveSum * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+// 300 frames: five seconds of real time, six and a half of game time, while the lines meet.
+BENCHMARK(BM_BattleFrame)
+    ->Arg(50)
+    ->Arg(150)
+    ->Arg(400)
+    ->Arg(800)
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
+
+// The same battles, with Box2D's step timed against the plain copies every 20th frame. Apart
+// from the frames above: building and stepping the copies leaves the caches cold for the
+// battle's next frame, which would count in its frame times.
+void BM_BattleBox2D(benchmark::State& state) {
+    FieldBattle f(int(state.range(0)));
+    if (!f.factory) {
+        state.SkipWithError("no unit factory in the battle scene");
+        return;
+    }
+    Battle& b = f.battle;
+    const auto* physics = b.world->getSystem<tv::PhysicsSystem>();
+    int frames = 0;
     double inBattle = 0, plain = 0, still = 0;
     int samples = 0;
     Places before;
@@ -181,10 +231,7 @@ void BM_BattleFrame(benchmark::State& state) {
         }
         const double solver = physics->solverSeconds();
         const uint64_t steps = physics->solverSteps();
-        const double start = threadSeconds();
         b.world->step(tv::kHeadlessFrameTime);
-        times.record(threadSeconds() - start);
-        liveSum += b.liveUnits();
         ++frames;
         // One step in the frame: each body's move is that step's.
         if (sample && physics->solverSteps() == steps + 1) {
@@ -196,25 +243,14 @@ void BM_BattleFrame(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    const tv::FrameStats::Summary sum = times.summary();
-    state.counters["frame_mean_ms"] = sum.mean * 1e3;
-    state.counters["frame_p99_ms"] = sum.p99 * 1e3;
-    state.counters["frame_worst_ms"] = sum.worst * 1e3;
     if (samples > 0) {
         state.counters["box2d_in_battle_over_plain"] = inBattle / plain;
         // Against a copy whose code-moved bodies stand still (no broad-phase work for them).
         state.counters["box2d_in_battle_over_still_copy"] = inBattle / still;
     }
-    state.counters["peak_mib"] = double(tv::peakMemoryBytes()) / (1024.0 * 1024.0);
-    state.counters["units_at_start"] = atStart;
-    state.counters["mean_live_units"] = liveSum / frames;
-    state.counters["objects_at_end"] = double(b.world->objects().size());
-    // Wall time over live unit-frames, in microseconds.
-    state.counters["us_per_unit"] =
-        benchmark::Counter(liveSum * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["samples"] = samples;
 }
-// 300 frames: five seconds of real time, six and a half of game time, while the lines meet.
-BENCHMARK(BM_BattleFrame)
+BENCHMARK(BM_BattleBox2D)
     ->Arg(50)
     ->Arg(150)
     ->Arg(400)

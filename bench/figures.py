@@ -101,14 +101,20 @@ def memory(build):
     line("peak memory, headless battle at 400 units (process)", f"{mib:.0f} MiB", "<= 48 MiB", mib <= 48)
 
 
-def frames(build):
-    runs, _ = bench(os.path.join(build, "bench", "battle_bench"), "BM_BattleFrame/")
+def frames(build, groups):
+    program = os.path.join(build, "bench", "battle_bench")
+    if "frames" in groups:
+        runs, _ = bench(program, "BM_BattleFrame/")
+        for r in runs:
+            units = r["name"].split("/")[1]
+            p99, mean = r["frame_p99_ms"], r["frame_mean_ms"]
+            target = "<= 1.5 ms" if units == "400" else "-"
+            line(f"frame without drawing at {units} units: p99 (mean)", f"{p99:.2f} ({mean:.2f}) ms", target,
+                 units != "400" or p99 <= 1.5)
+    # Timed apart from the frames: the plain copies leave the caches cold for the next frame.
+    runs, _ = bench(program, "BM_BattleBox2D/")
     for r in runs:
         units = r["name"].split("/")[1]
-        p99, mean = r["frame_p99_ms"], r["frame_mean_ms"]
-        target = "<= 1.5 ms" if units == "400" else "-"
-        line(f"frame without drawing at {units} units: p99 (mean)", f"{p99:.2f} ({mean:.2f}) ms", target,
-             units != "400" or p99 <= 1.5)
         if "box2d_in_battle_over_plain" in r:
             ratio = r["box2d_in_battle_over_plain"]
             line(f"Box2D step in the battle / plain world, {units} units", f"{ratio:.2f}", "<= 1.25",
@@ -181,7 +187,7 @@ def main():
             memory(a.build)
         elif g == "frames" or g == "box2d":
             if g == "frames" or "frames" not in groups:
-                frames(a.build)
+                frames(a.build, groups)
         elif g == "speed":
             speed(binary, [int(x) for x in a.levels.split(",")])
         elif g == "draw":

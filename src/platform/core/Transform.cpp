@@ -3,13 +3,11 @@
 #include "platform/core/GameObject.h"
 
 #include <algorithm>
-#include <atomic>
+#include <bit>
 #include <cmath>
 
 namespace tv {
 namespace {
-
-std::atomic<uint64_t> lastStamp{0};
 
 float wrapDegrees(float d) {
     float w = std::fmod(d, 360.0f);
@@ -18,13 +16,20 @@ float wrapDegrees(float d) {
     return w;
 }
 
+// A turn about one axis. Most turns are about z alone: a +0 angle gives exactly what the sine
+// and cosine would (1, +0, +0, +0) without computing them; -0 keeps its sign through them.
+Quat axisTurn(float radians, Vec3 axis) {
+    if (std::bit_cast<uint32_t>(radians) == 0) return Quat(1, 0, 0, 0);
+    return glm::angleAxis(radians, axis);
+}
+
 }  // namespace
 
 Quat Transform::quatFromEuler(Vec3 degrees) {
     const Vec3 r = glm::radians(degrees);
-    const Quat qx = glm::angleAxis(r.x, Vec3(1, 0, 0));
-    const Quat qy = glm::angleAxis(r.y, Vec3(0, 1, 0));
-    const Quat qz = glm::angleAxis(r.z, Vec3(0, 0, 1));
+    const Quat qx = axisTurn(r.x, Vec3(1, 0, 0));
+    const Quat qy = axisTurn(r.y, Vec3(0, 1, 0));
+    const Quat qz = axisTurn(r.z, Vec3(0, 0, 1));
     return glm::normalize(qy * qx * qz);
 }
 
@@ -82,14 +87,6 @@ void Transform::setRotation(Quat world) {
     const GameObject* p = owner_.parent();
     localRotation_ = glm::normalize(p ? glm::inverse(p->transform().rotation()) * world : world);
     touch();
-}
-
-uint64_t Transform::nextStamp() {
-    return lastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
-}
-
-uint64_t Transform::stampNow() {
-    return lastStamp.load(std::memory_order_relaxed);
 }
 
 uint64_t Transform::changedInChainAt() const {

@@ -63,7 +63,7 @@ public:
     uint64_t changedAt() const { return changedAt_; }
     uint64_t changedInChainAt() const;
     // The latest stamp handed out.
-    static uint64_t stampNow();
+    static uint64_t stampNow() { return lastStamp_; }
 
     GameObject& gameObject() const { return owner_; }
 
@@ -73,7 +73,10 @@ public:
 private:
     friend class GameObject;
     friend class World;
-    static uint64_t nextStamp();
+    // Objects are made, moved and stepped on one thread only (the one that steps the worlds), so
+    // the count needs no atomic; every change of every transform takes one.
+    static inline uint64_t lastStamp_ = 0;
+    static uint64_t nextStamp() { return ++lastStamp_; }
     void touch() { changedAt_ = nextStamp(); }
     GameObject& owner_;
     uint64_t changedAt_;

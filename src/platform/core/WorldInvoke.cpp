@@ -14,9 +14,12 @@ void World::addInvoke(Behaviour& b, std::string_view op, float delay, float rate
         {Ref<Behaviour>(&b), std::string(op), clock_.time + std::max(0.0f, delay), rate, invokeOrder_++});
 }
 
+// By handle: every behaviour torn down comes here, and looking up each entry's object costs
+// more than comparing ids (an entry of another object, or of a gone one, never has b's id).
 void World::cancelInvokes(const Behaviour& b, std::string_view op, bool all) {
+    const HandleId id = b.handleId();
     for (auto& e : invokes_) {
-        if (e.target.get() == &b && (all || e.op == op)) e.target.reset();
+        if (e.target.id() == id && (all || e.op == op)) e.target.reset();
     }
 }
 

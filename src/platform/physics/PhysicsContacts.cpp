@@ -6,6 +6,8 @@
 #include "platform/physics/Rigidbody2D.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <unordered_map>
 
 namespace tv {
 
@@ -77,6 +79,26 @@ void PhysicsSystem::Impl::contactEnded(b2Contact* contact) {
 
 namespace {
 
+// The behaviour in a component, by its type's offset found once per type: a cast for every
+// component of every object told about every contact costs more than the reactions.
+Behaviour* behaviourIn(Component* c) {
+    static std::unordered_map<const std::type_info*, ptrdiff_t> offsets;
+    static const std::type_info* lastType = nullptr;
+    static ptrdiff_t lastOffset = -1;
+    const std::type_info* type = &typeid(*c);
+    if (type != lastType) {
+        auto it = offsets.find(type);
+        if (it == offsets.end()) {
+            auto* b = dynamic_cast<Behaviour*>(c);
+            const ptrdiff_t offset = b ? reinterpret_cast<char*>(b) - reinterpret_cast<char*>(c) : -1;
+            it = offsets.emplace(type, offset).first;
+        }
+        lastType = type;
+        lastOffset = it->second;
+    }
+    return lastOffset < 0 ? nullptr : reinterpret_cast<Behaviour*>(reinterpret_cast<char*>(c) + lastOffset);
+}
+
 bool leaving(const Collider2D& c) {
     if (c.gameObject().destroying()) return true;
     const Rigidbody2D* rb = c.attachedRigidbody();
@@ -88,8 +110,10 @@ bool leaving(const Collider2D& c) {
 void PhysicsSystem::deliverContacts() {
     Impl& s = *impl_;
     if (s.events.empty()) return;
-    const std::vector<ContactEvent> list = std::move(s.events);
-    s.events.clear();
+    // Reactions may add events (a destroyed body's contacts end): they go to the emptied list.
+    std::vector<ContactEvent>& list = s.delivering;
+    list.clear();
+    list.swap(s.events);
     using Kind = ContactEvent::Kind;
     for (const ContactEvent& e : list) {
         for (int side = 0; side < 2; ++side) {
@@ -109,7 +133,7 @@ void PhysicsSystem::deliverContacts() {
                     Collider2D* other = otherRef.get();
                     if (!go || !me || !other || leaving(*me) || leaving(*other)) break;
                     if (go->destroying() || !go->activeInHierarchy() || i >= go->components().size()) break;
-                    auto* b = dynamic_cast<Behaviour*>(go->components()[i].get());
+                    Behaviour* b = behaviourIn(go->components()[i].get());
                     if (!b) continue;
                     if (e.kind == Kind::TriggerEnter) {
                         b->OnTriggerEnter2D(*other);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <mutex>
 
@@ -38,6 +39,20 @@ constexpr Property kProperties[] = {
 };
 
 constexpr float kKeepZ = std::numeric_limits<float>::quiet_NaN();
+
+bool sameTimes(const std::vector<AnimTrack>& tracks) {
+    const std::vector<float>* first = nullptr;
+    for (const AnimTrack& t : tracks) {
+        if (t.property == AnimProperty::Event) continue;
+        if (!first) {
+            first = &t.times;
+        } else if (t.times.size() != first->size() ||
+                   std::memcmp(t.times.data(), first->data(), t.times.size() * sizeof(float)) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
 
 class ClipParser {
 public:
@@ -171,6 +186,7 @@ public:
         if (!haveLength) {
             for (const AnimTrack& t : c.tracks) c.length = std::max(c.length, t.times.back());
         }
+        c.sharedTimes = sameTimes(c.tracks);
         return c;
     }
 
@@ -188,19 +204,37 @@ ControllerCache& controllerCache() {
     return c;
 }
 
-size_t keyIndex(const std::vector<float>& times, float t) {
-    // The last key at or before t (the first key before it starts).
+// The last key at or before t (the first key before it starts). Time mostly moves on by less
+// than a key's span, so the key of the last frame, or the next one, is tried before a search.
+size_t keyIndex(const std::vector<float>& times, float t, uint32_t& hint) {
+    const size_t n = times.size();
+    if (t < times[0]) return hint = 0;
+    for (size_t i = hint; i < n && i <= size_t(hint) + 1; ++i) {
+        if (times[i] <= t && (i + 1 == n || t < times[i + 1])) return hint = uint32_t(i);
+    }
     const auto it = std::upper_bound(times.begin(), times.end(), t);
-    return it == times.begin() ? 0 : size_t(it - times.begin() - 1);
+    return hint = uint32_t(it - times.begin() - 1);
 }
 
-glm::vec4 sample(const AnimTrack& track, float t) {
-    const size_t i = keyIndex(track.times, t);
-    if (i + 1 >= track.times.size() || t <= track.times[i]) return track.values[i];
-    const float span = track.times[i + 1] - track.times[i];
-    const float f = span > 0 ? (t - track.times[i]) / span : 1.0f;
-    const glm::vec4 a = track.values[i], b = track.values[i + 1];
-    glm::vec4 out = a + (b - a) * f;
+// Where a time falls among a track's keys: on key `i` (held), or the share `f` of the way to
+// the next.
+struct KeyPlace {
+    size_t i;
+    float f;
+    bool held;
+};
+
+KeyPlace placeOf(const std::vector<float>& times, float t, uint32_t& hint) {
+    const size_t i = keyIndex(times, t, hint);
+    if (i + 1 >= times.size() || t <= times[i]) return {i, 0, true};
+    const float span = times[i + 1] - times[i];
+    return {i, span > 0 ? (t - times[i]) / span : 1.0f, false};
+}
+
+glm::vec4 sample(const AnimTrack& track, const KeyPlace& k) {
+    if (k.held) return track.values[k.i];
+    const glm::vec4 a = track.values[k.i], b = track.values[k.i + 1];
+    glm::vec4 out = a + (b - a) * k.f;
     if (std::isnan(a.z) || std::isnan(b.z)) out.z = kKeepZ;
     return out;
 }
@@ -331,9 +365,10 @@ void Animator::start(const AnimClip& clip) {
     clip_ = &clip;
     time_ = 0;
     playing_ = true;
-    targets_.clear();
+    tracks_.clear();
+    sharedKey_ = 0;
     for (const AnimTrack& t : clip.tracks) {
-        targets_.emplace_back(t.path.empty() ? &gameObject() : gameObject().find(t.path));
+        tracks_.push_back({t.path.empty() ? &gameObject() : gameObject().find(t.path)});
     }
     apply();
     fireEvents(-1, 0);
@@ -389,7 +424,7 @@ void Animator::fireEvents(float from, float to) {
     for (size_t i = 0; i < clip->tracks.size() && clip_ == clip; ++i) {
         const AnimTrack& t = clip->tracks[i];
         if (t.property != AnimProperty::Event) continue;
-        GameObject* target = targets_[i].get();
+        GameObject* target = tracks_[i].target.get();
         if (!target) continue;
         for (size_t k = 0; k < t.times.size() && clip_ == clip; ++k) {
             if (t.times[k] > from && t.times[k] <= to) target->SendMessage(t.events[k]);
@@ -397,38 +432,74 @@ void Animator::fireEvents(float from, float to) {
     }
 }
 
+namespace {
+
+bool sameBits(Vec3 a, Vec3 b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool sameBits(Quat a, Quat b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+}  // namespace
+
+// A value the object already has is not set again: the transform keeps its change stamp, so
+// nothing that watches it has to look again.
 void Animator::apply() {
-    for (size_t i = 0; i < clip_->tracks.size(); ++i) {
-        const AnimTrack& t = clip_->tracks[i];
-        GameObject* go = targets_[i].get();
+    const std::vector<AnimTrack>& tracks = clip_->tracks;
+    KeyPlace shared{0, 0, true};
+    if (clip_->sharedTimes) {
+        for (const AnimTrack& t : tracks) {
+            if (t.property == AnimProperty::Event) continue;
+            shared = placeOf(t.times, time_, sharedKey_);
+            break;
+        }
+    }
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        const AnimTrack& t = tracks[i];
+        if (t.property == AnimProperty::Event) continue;
+        TrackState& state = tracks_[i];
+        GameObject* go = state.target.get();
         if (!go) continue;
+        const KeyPlace k = clip_->sharedTimes ? shared : placeOf(t.times, time_, state.key);
         Transform& tr = go->transform();
         switch (t.property) {
             case AnimProperty::Position: {
-                const glm::vec4 v = sample(t, time_);
-                tr.setLocalPosition({v.x, v.y, std::isnan(v.z) ? tr.localPosition().z : v.z});
+                const glm::vec4 v = sample(t, k);
+                const Vec3 now = tr.localPosition();
+                const Vec3 p{v.x, v.y, std::isnan(v.z) ? now.z : v.z};
+                if (!sameBits(p, now)) tr.setLocalPosition(p);
                 break;
             }
             case AnimProperty::Rotation: {
-                const glm::vec4 v = sample(t, time_);
-                tr.setLocalEulerAngles({v.x, v.y, v.z});
+                const glm::vec4 v = sample(t, k);
+                const Vec3 degrees{v.x, v.y, v.z};
+                if (state.turned && sameBits(degrees, state.degrees) &&
+                    sameBits(tr.localRotation(), state.rotation))
+                    break;
+                tr.setLocalEulerAngles(degrees);
+                state.turned = true;
+                state.degrees = degrees;
+                state.rotation = tr.localRotation();
                 break;
             }
-            case AnimProperty::Scale:
-                tr.setLocalScale(Vec3(sample(t, time_)));
+            case AnimProperty::Scale: {
+                const Vec3 s(sample(t, k));
+                if (!sameBits(s, tr.localScale())) tr.setLocalScale(s);
                 break;
+            }
             case AnimProperty::Color:
                 if (auto* sr = go->GetComponent<SpriteRenderer>()) {
-                    const glm::vec4 v = sample(t, time_);
+                    const glm::vec4 v = sample(t, k);
                     sr->color = {v.r, v.g, v.b, v.a};
                 }
                 break;
             case AnimProperty::Sprite:
-                if (auto* sr = go->GetComponent<SpriteRenderer>())
-                    sr->sprite = t.sprites[keyIndex(t.times, time_)];
+                if (auto* sr = go->GetComponent<SpriteRenderer>()) sr->sprite = t.sprites[k.i];
                 break;
             case AnimProperty::Active: {
-                const bool on = t.values[keyIndex(t.times, time_)].x > 0.5f;
+                const bool on = t.values[k.i].x > 0.5f;
                 if (go->activeSelf() != on) go->SetActive(on);
                 break;
             }

@@ -46,6 +46,9 @@ struct AnimClip {
     bool loop = false;
     std::string next;
     std::vector<AnimTrack> tracks;
+    // Every track but the events keys the same times (a pose keyed as a whole): the key and the
+    // share of the way to the next are worked out once a frame for all of them.
+    bool sharedTimes = false;
 };
 
 class AnimatorController {
@@ -102,9 +105,19 @@ private:
     void start(const AnimClip& clip);
     void apply();
     void fireEvents(float from, float to);
+    // Per track of clip_: its object, the key the clip stood at, and the rotation it last set
+    // (from which angles), so that a turn that did not change is not worked out again.
+    struct TrackState {
+        Ref<GameObject> target;
+        uint32_t key = 0;
+        bool turned = false;
+        Vec3 degrees{0, 0, 0};
+        Quat rotation{1, 0, 0, 0};
+    };
     const AnimClip* clip_ = nullptr;
-    AnimatorControllerRef holder_;          // keeps clip_ alive if the field is replaced
-    std::vector<Ref<GameObject>> targets_;  // per track of clip_
+    AnimatorControllerRef holder_;  // keeps clip_ alive if the field is replaced
+    std::vector<TrackState> tracks_;
+    uint32_t sharedKey_ = 0;  // the key the clip stood at, when its tracks share their times
     float time_ = 0;
     bool playing_ = false;
 };

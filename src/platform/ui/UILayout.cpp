@@ -107,6 +107,19 @@ bool firstCanvasOf(const Canvas& canvas) {
     return false;
 }
 
+// Canvas::isRootCanvas by the roles: no enabled canvas is the first canvas of an object above.
+bool rootCanvas(const Canvas& canvas) {
+    for (const GameObject* p = canvas.gameObject().parent(); p; p = p->parent()) {
+        for (const auto& up : p->components()) {
+            const Roles& r = rolesOf(up.get());
+            if (r.canvas < 0) continue;
+            if (as<Canvas>(up.get(), r.canvas)->enabled()) return false;
+            break;
+        }
+    }
+    return true;
+}
+
 bool sameInputs(const CanvasLayoutCache::Element& e) {
     const RectTransform& rt = *e.rect;
     const Vec3 s = rt.gameObject().transform().localScale();
@@ -160,11 +173,13 @@ void UILayout::collectRoots(World& world) {
     rootsOf_ = &world;
     rootsSetVersion_ = version;
     rootsReparents_ = reparents;
-    candidates_.clear();
+    collected_.clear();
     for (Canvas* c : Canvas::enabledCanvases()) {
-        if (c->gameObject().world() == &world && firstCanvasOf(*c) && c->isRootCanvas())
-            candidates_.push_back(c);
+        if (c->gameObject().world() == &world && firstCanvasOf(*c) && rootCanvas(*c)) collected_.push_back(c);
     }
+    if (collected_ == candidates_) return;  // something moved elsewhere in the tree
+    candidates_.swap(collected_);
+    ordered_.clear();
 }
 
 void UILayout::run(World& world, Vec2 screen) {
@@ -172,14 +187,22 @@ void UILayout::run(World& world, Vec2 screen) {
     elements_ = 0;
     laidOut_ = 0;
     collectRoots(world);
+    bool sameKeys = ordered_.size() == candidates_.size();
+    for (size_t i = 0; sameKeys && i < ordered_.size(); ++i)
+        sameKeys = sortKey(*ordered_[i]) == orderedKeys_[i];
+    if (!sameKeys) {
+        ordered_ = candidates_;
+        const auto bySortKey = [](Canvas* a, Canvas* b) { return sortKey(*a) < sortKey(*b); };
+        std::stable_sort(ordered_.begin(), ordered_.end(), bySortKey);
+        orderedKeys_.clear();
+        for (Canvas* c : ordered_) orderedKeys_.push_back(sortKey(*c));
+    }
+    // Leaving out the hidden ones keeps the order a sort of the shown ones would give.
     roots_.clear();
-    for (Canvas* c : candidates_) {
+    for (Canvas* c : ordered_) {
         const GameObject& go = c->gameObject();
         if (!go.destroying() && go.activeInHierarchy()) roots_.push_back(c);
     }
-    const auto bySortKey = [](Canvas* a, Canvas* b) { return sortKey(*a) < sortKey(*b); };
-    if (!std::is_sorted(roots_.begin(), roots_.end(), bySortKey))
-        std::stable_sort(roots_.begin(), roots_.end(), bySortKey);
     Camera* cam = nullptr;
     bool camFound = false;
     bool changed = false;
@@ -217,27 +240,36 @@ void UILayout::run(World& world, Vec2 screen) {
         CanvasLayoutCache& cache = *canvas->layout_;
         canvas->scaleFactor_ = factor;
         const int key = sortKey(*canvas);
-        if (cache.by == this && cache.rootRect == rect && cache.rootPivot == pivot &&
-            cache.rootScale == scale && cache.sortKey == key && unchanged(cache, go)) {
+        const bool sameInputs = cache.by == this && cache.sortKey == key && unchanged(cache, go);
+        const bool samePlace = cache.rootRect == rect && cache.rootPivot == pivot && cache.rootScale == scale;
+        if (sameInputs && samePlace) {
             elements_ += cache.elementCount;
             continue;
         }
-        changed = true;
         ++laidOut_;
-        cache.by = this;
         cache.rootRect = rect;
         cache.rootPivot = pivot;
         cache.rootScale = scale;
         cache.scaleFactor = factor;
+        if (sameInputs && !cache.clips) {
+            // Only its place changed (a unit's health bar as the unit walks): the same tree gets
+            // the same sums again, and a draw list without clips does not change.
+            place(cache, canvas);
+            elements_ += cache.elementCount;
+            continue;
+        }
+        changed = true;
+        cache.by = this;
         cache.sortKey = key;
         cache.raycastable = !worldSpace || enabledComponent<GraphicRaycaster>(go) != nullptr;
+        cache.clips = false;
         cache.elements.clear();
         cache.watches.clear();
         cache.entries.clear();
         rt.setComputed(rect, pivot, scale, canvas, frame_);
         const size_t before = elements_;
         building_ = &cache;
-        visit(go, rt, Context{canvas, std::nullopt, 1.0f, true, cache.raycastable, key}, true);
+        visit(go, rt, -1, Context{canvas, std::nullopt, 1.0f, true, cache.raycastable, key});
         building_ = nullptr;
         cache.elementCount = elements_ - before;
         // What the visit itself added (a missing rectangle) is part of this layout.
@@ -256,15 +288,29 @@ void UILayout::run(World& world, Vec2 screen) {
         std::stable_sort(entries_.begin(), entries_.end(), byOrder);
 }
 
-void UILayout::visit(GameObject& go, const RectTransform& parent, Context ctx, bool isRoot) {
+// The rectangles of a kept tree from a new place of its root: each element laid out in its
+// parent's, in the order of the full layout, with the same values it read.
+void UILayout::place(CanvasLayoutCache& cache, Canvas* canvas) {
+    std::vector<CanvasLayoutCache::Element>& elements = cache.elements;
+    elements.front().rect->setComputed(cache.rootRect, cache.rootPivot, cache.rootScale, canvas, frame_);
+    for (size_t i = 1; i < elements.size(); ++i) {
+        const RectTransform& parent = *elements[size_t(elements[i].parent)].rect;
+        elements[i].rect->layout(parent.rect(), parent.screenPivot(), parent.pixelScale(), canvas, frame_);
+    }
+}
+
+void UILayout::visit(GameObject& go, const RectTransform& parent, int parentIndex, Context ctx) {
     if (!go.activeSelf() || go.destroying()) return;
     ++elements_;
+    const bool isRoot = parentIndex < 0;
     const ElementParts parts(go);
     RectTransform& rt = parts.rect ? *parts.rect : rectOf(go);
     CanvasLayoutCache& cache = *building_;
     const Vec3 s = go.transform().localScale();
+    const int index = int(cache.elements.size());
     cache.elements.push_back(CanvasLayoutCache::Element{&rt, rt.anchorMin, rt.anchorMax, rt.pivot,
-                                                        rt.anchoredPosition, rt.sizeDelta, Vec2(s.x, s.y)});
+                                                        rt.anchoredPosition, rt.sizeDelta, Vec2(s.x, s.y),
+                                                        parentIndex});
     if (!isRoot) {
         rt.layout(parent.rect(), parent.screenPivot(), parent.pixelScale(), ctx.canvas, frame_);
         if (Canvas* nested = parts.canvas) {
@@ -285,8 +331,9 @@ void UILayout::visit(GameObject& go, const RectTransform& parent, Context ctx, b
     }
     if (mask || parts.rectMask) {
         ctx.clip = ctx.clip ? ctx.clip->intersect(rt.screenRect()) : rt.screenRect();
+        cache.clips = true;
     }
-    for (size_t i = 0; i < go.childCount(); ++i) visit(*go.child(i), rt, ctx, false);
+    for (size_t i = 0; i < go.childCount(); ++i) visit(*go.child(i), rt, index, ctx);
     if (!parts.hooks) return;
     for (const auto& up : go.components()) {
         Component* c = up.get();

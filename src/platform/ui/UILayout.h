@@ -43,6 +43,7 @@ struct CanvasLayoutCache {
     struct Element {
         RectTransform* rect;
         Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, scale;
+        int parent;  // index of the parent's element; -1 for the root
     };
     struct Watch {
         CanvasGroup* group = nullptr;
@@ -59,6 +60,7 @@ struct CanvasLayoutCache {
     float scaleFactor = 1;
     int sortKey = 0;
     bool raycastable = true;
+    bool clips = false;  // a mask inside: the draw list holds screen rectangles
     size_t elementCount = 0;
     std::vector<Element> elements;
     std::vector<Watch> watches;
@@ -86,7 +88,8 @@ private:
         bool raycastable;
         int sortKey;
     };
-    void visit(GameObject& go, const RectTransform& parent, Context ctx, bool isRoot);
+    void visit(GameObject& go, const RectTransform& parent, int parentIndex, Context ctx);
+    void place(CanvasLayoutCache& cache, Canvas* canvas);
     void collectRoots(World& world);
     std::vector<UIDrawEntry> entries_;
     uint64_t frame_ = 0;
@@ -97,7 +100,11 @@ private:
     // moved to another parent.
     World* rootsOf_ = nullptr;
     uint64_t rootsSetVersion_ = ~0ull, rootsReparents_ = ~0ull;
-    std::vector<Canvas*> candidates_;
+    std::vector<Canvas*> candidates_, collected_;
+    // The candidates sorted by drawing order (stably, from creation order), with the keys they
+    // were sorted by: sorted again only when a key changed.
+    std::vector<Canvas*> ordered_;
+    std::vector<int> orderedKeys_;
     std::vector<Canvas*> roots_, lastRoots_;
 };
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace tv {
 namespace {
 
@@ -252,6 +254,23 @@ TEST_F(GameObjectTest, TransformsConvertBetweenWorldAndLocal) {
     const Vec3 before = child.transform().position();
     child.setParent(&other);
     EXPECT_NEAR(glm::length(child.transform().position() - before), 0, 1e-4);
+}
+
+// Battles replay by seed, so turns made from angles must come out bit for bit as the three
+// turns about x, y and z multiply, whichever of the angles are zero (and of which sign).
+TEST(TransformTest, TurnsFromAnglesAreTheProductOfTheThreeTurnsBitForBit) {
+    const auto reference = [](Vec3 degrees) {
+        const Vec3 r = glm::radians(degrees);
+        return glm::normalize(glm::angleAxis(r.y, Vec3(0, 1, 0)) * glm::angleAxis(r.x, Vec3(1, 0, 0)) *
+                              glm::angleAxis(r.z, Vec3(0, 0, 1)));
+    };
+    const Vec3 cases[] = {{0, 0, 0},         {0, 0, -4},      {0, 0, 37.5f},  {-0.0f, 0, 12},
+                          {0, -0.0f, -0.0f}, {0, 180, 0},     {0, 180, 20},   {20, 40, 60},
+                          {1e-30f, 0, 5},    {0, 0, -1e-30f}, {0, 0, 359.9f}, {-0.0f, -0.0f, 0}};
+    for (const Vec3 c : cases) {
+        const Quat want = reference(c), got = Transform::quatFromEuler(c);
+        EXPECT_EQ(std::memcmp(&want, &got, sizeof want), 0) << c.x << "," << c.y << "," << c.z;
+    }
 }
 
 TEST_F(GameObjectTest, PersistentObjectsSurviveSceneChanges) {

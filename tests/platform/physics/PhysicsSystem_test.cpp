@@ -5,12 +5,33 @@
 #include "platform/physics/PhysicsTestWorld.h"
 #include "platform/physics/PolygonCollider2D.h"
 
+#include <box2d/box2d.h>
+
 #include <cmath>
 
 namespace tv::test {
 namespace {
 
 using PhysicsSystemTest = PhysicsTest;
+
+// Box2D's profile timers are ours and read no clock: a step's profile stays zero (with the
+// library's own, a step of these bodies reads some 0.05 ms).
+TEST(Box2DTimerTest, StepsReadNoClockForTheirProfile) {
+    b2World world({0, -10});
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    b2PolygonShape shape;
+    shape.SetAsBox(0.5f, 0.5f);
+    for (int i = 0; i < 200; ++i) {
+        def.position = {float(i) * 2, 0};
+        world.CreateBody(&def)->CreateFixture(&shape, 1);
+    }
+    for (int i = 0; i < 20; ++i) world.Step(0.02f, 8, 3);
+    const b2Profile& p = world.GetProfile();
+    EXPECT_EQ(p.step, 0);
+    EXPECT_EQ(p.solve, 0);
+    EXPECT_LT(world.GetBodyList()->GetPosition().y, -0.1f) << "the bodies fell all the same";
+}
 
 TEST_F(PhysicsSystemTest, BodyFallingOntoGroundComesToRest) {
     ground();

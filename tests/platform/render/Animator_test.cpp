@@ -32,7 +32,15 @@ const char* kSoldier = R"({
       {"path": "Gun", "active": [[0, true], [0.3, false]]},
       {"path": "Body", "color": [[0, "#FFFFFF"], [0.5, "#FFFFFF00"]]}]},
     {"name": "Sat", "tracks": [{"path": "Body", "position": [[0, [0, -1, 2]]]}]},
-    {"name": "Die", "tracks": [{"path": "Body/Arm", "rotation": [[0, [0, 0, 0]], [1, [0, 0, 90]]]}]}
+    {"name": "Die", "tracks": [{"path": "Body/Arm", "rotation": [[0, [0, 0, 0]], [1, [0, 0, 90]]]}]},
+    {"name": "Wave", "loop": true, "length": 0.6, "tracks": [
+      {"path": "Body/Arm", "rotation": [[0, 0], [0.1, 10], [0.2, -10], [0.3, 30], [0.6, 0]]},
+      {"path": "Body", "position": [[0, [0, 0]], [0.1, [1, 0]], [0.2, [2, 0]], [0.3, [-3, 0]], [0.6, [0, 0]]]},
+      {"path": "Gun", "position": [[0, [0, 0]], [0.15, [1, 0]], [0.6, [0, 0]]]}]},
+    {"name": "Hold", "loop": true, "length": 1, "tracks": [
+      {"path": "Body/Arm", "rotation": [[0, 15], [1, 15]]},
+      {"path": "Body", "position": [[0, [0.5, 0.25]], [1, [0.5, 0.25]]]},
+      {"path": "Body", "scale": [[0, [2, 2]], [1, [2, 2]]]}]}
   ]})";
 
 struct Soldier {
@@ -146,6 +154,52 @@ TEST_F(AnimatorTest, AdvancesOnGameTimeInTheFrame) {
     world.clock().timeScale = 0;
     test::stepFrames(world, 30);
     EXPECT_NEAR(s.body->transform().localPosition().x, 0.1, 0.02) << "paused with the game";
+}
+
+// Steps shorter than a key, longer than several, and across the loop's end all land on the keys
+// around the clip's time.
+TEST_F(AnimatorTest, PosesFollowTheKeysAroundTheTimeWhateverTheSteps) {
+    Soldier s = makeSoldier(world);
+    s.animator->Play("Wave");
+    const auto along = [](float t, std::vector<float> times, std::vector<float> values) {
+        for (size_t i = 0; i + 1 < times.size(); ++i) {
+            if (t <= times[i + 1])
+                return values[i] + (values[i + 1] - values[i]) * (t - times[i]) / (times[i + 1] - times[i]);
+        }
+        return values.back();
+    };
+    const float steps[] = {0.01f, 0.03f, 0.01f, 0.25f, 0.02f, 0.5f, 0.05f, 0.05f, 0.31f, 0.59f, 0.02f};
+    for (const float dt : steps) {
+        s.animator->advance(dt);
+        const float t = s.animator->clipTime();
+        float z = s.arm->transform().localEulerAngles().z;
+        if (z > 180) z -= 360;
+        EXPECT_NEAR(z, along(t, {0, 0.1f, 0.2f, 0.3f, 0.6f}, {0, 10, -10, 30, 0}), 0.01) << "at " << t;
+        EXPECT_NEAR(s.body->transform().localPosition().x,
+                    along(t, {0, 0.1f, 0.2f, 0.3f, 0.6f}, {0, 1, 2, -3, 0}), 1e-4)
+            << "at " << t;
+        EXPECT_NEAR(s.gun->transform().localPosition().x, along(t, {0, 0.15f, 0.6f}, {0, 1, 0}), 1e-4)
+            << "at " << t;
+    }
+}
+
+TEST_F(AnimatorTest, ValuesThatCodeChangedAreSetAgainEvenWhenTheClipHoldsThem) {
+    Soldier s = makeSoldier(world);
+    s.animator->Play("Hold");
+    s.animator->advance(0.1f);
+    ASSERT_NEAR(s.arm->transform().localEulerAngles().z, 15, 1e-3);
+    s.arm->transform().setLocalEulerAngles({0, 0, 40});
+    s.body->transform().setLocalPosition({3, 3, 0});
+    s.body->transform().setLocalScale({1, 1, 1});
+    s.animator->advance(0.1f);
+    EXPECT_NEAR(s.arm->transform().localEulerAngles().z, 15, 1e-3);
+    EXPECT_EQ(s.body->transform().localPosition(), Vec3(0.5f, 0.25f, 0));
+    EXPECT_EQ(s.body->transform().localScale(), Vec3(2, 2, 1));
+    // Held and untouched: the transforms are not changed again.
+    const uint64_t arm = s.arm->transform().changedAt(), body = s.body->transform().changedAt();
+    s.animator->advance(0.1f);
+    EXPECT_EQ(s.arm->transform().changedAt(), arm);
+    EXPECT_EQ(s.body->transform().changedAt(), body);
 }
 
 TEST_F(AnimatorTest, PositionKeysWithoutZKeepTheObjectsDepth) {

@@ -6,6 +6,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UILayout.h"
 
+#include <cstring>
 #include <functional>
 
 namespace tv::test {
@@ -189,6 +190,61 @@ TEST(UILayoutCache, EveryChangeTheLayoutReadsIsSeen) {
         UILayout fresh;
         fresh.run(f.ui.world, {1920, 1080});
         expectSame(kept, capture(f.ui.world, fresh), c.what);
+    }
+}
+
+// A world-space canvas that only moves is placed again without being built again; every value
+// of every element is the one a layout from scratch gives, bit for bit, however many moves it
+// made since it was built. One with a mask inside is built again (its clips move with it).
+TEST(UILayoutCache, AMovingWorldSpaceCanvasGetsTheRectanglesOfALayoutFromScratch) {
+    struct Computed {
+        Rect rect, screen;
+        Vec2 pivot, scale;
+        bool operator==(const Computed&) const = default;
+    };
+    const auto computed = [](GameObject& root) {
+        std::vector<Computed> out;
+        for (RectTransform* rt : root.GetComponentsInChildren<RectTransform>())
+            out.push_back({rt->rect(), rt->screenRect(), rt->screenPivot(), rt->pixelScale()});
+        return out;
+    };
+    for (const bool masked : {false, true}) {
+        SCOPED_TRACE(masked ? "masked" : "plain");
+        Fixture f;
+        auto* barRect = f.bar->GetComponent<RectTransform>();
+        barRect->pivot = {0.3f, 0.7f};
+        GameObject& fill = f.ui.element("Fill", {-13.7f, 2.3f}, {61.1f, 9.7f}, f.barImage);
+        auto* fillRect = fill.GetComponent<RectTransform>();
+        fillRect->anchorMin = {0.1f, 0.2f};
+        fillRect->anchorMax = {0.9f, 0.6f};
+        fillRect->pivot = {0.17f, 0.83f};
+        fill.transform().setLocalScale({0.77f, 1.3f, 1});
+        fill.AddComponent<Image>();
+        if (masked) f.barImage->AddComponent<Mask>();
+        f.layout().run(f.ui.world, {1920, 1080});
+        const std::vector<Vec3> moves = {
+            {0.0137f, 0, 0}, {1.1f, -0.37f, 0}, {-0.0031f, 0.0091f, 0}, {7.77f, 0.1f, 0}};
+        for (size_t n = 1; n <= moves.size(); ++n) {
+            for (size_t i = 0; i < n; ++i) {
+                f.bar->transform().setPosition(f.bar->transform().position() + moves[i]);
+                Camera::main()->transform().setPosition(Camera::main()->transform().position() +
+                                                        0.5f * moves[i]);
+                f.layout().run(f.ui.world, {1920, 1080});
+                EXPECT_EQ(f.layout().canvasesLaidOut(), 1u);
+            }
+            const std::vector<Computed> kept = computed(*f.bar);
+            const Laid keptAll = capture(f.ui.world, f.layout());
+            UILayout fresh;
+            fresh.run(f.ui.world, {1920, 1080});
+            const std::vector<Computed> scratch = computed(*f.bar);
+            ASSERT_EQ(kept.size(), 3u);
+            for (size_t i = 0; i < kept.size(); ++i) {
+                EXPECT_EQ(std::memcmp(&kept[i], &scratch[i], sizeof(Computed)), 0)
+                    << "element " << i << " after " << n << " moves";
+            }
+            expectSame(keptAll, capture(f.ui.world, fresh), "draw list");
+            f.layout().run(f.ui.world, {1920, 1080});  // built again after the fresh layout
+        }
     }
 }
 

@@ -57,6 +57,7 @@ public:
     std::unordered_map<uint64_t, int> touching;  // pieces in contact, per pair of colliders
     std::vector<ContactEvent> suspended;         // pairs parted by a rebuild, until the next step says
     std::vector<ContactEvent> events;
+    std::vector<ContactEvent> delivering;  // the step's events while they are handed out (kept for its room)
     Collider2D* rebuilding = nullptr;
     uint32_t nextSeq = 1;
     bool recordsChanged = false;
