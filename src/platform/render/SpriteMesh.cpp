@@ -58,10 +58,14 @@ std::vector<P> clipToRect(std::vector<P> poly, double w, double h) {
     const auto atY = [](double y) {
         return [y](P a, P b) { return P{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y}; };
     };
-    poly = clipBy(poly, [](P p) { return p.x >= 0; }, atX(0));
-    poly = clipBy(poly, [w](P p) { return p.x <= w; }, atX(w));
-    poly = clipBy(poly, [](P p) { return p.y >= 0; }, atY(0));
-    poly = clipBy(poly, [h](P p) { return p.y <= h; }, atY(h));
+    poly = clipBy(
+        poly, [](P p) { return p.x >= 0; }, atX(0));
+    poly = clipBy(
+        poly, [w](P p) { return p.x <= w; }, atX(w));
+    poly = clipBy(
+        poly, [](P p) { return p.y >= 0; }, atY(0));
+    poly = clipBy(
+        poly, [h](P p) { return p.y <= h; }, atY(h));
     std::vector<P> out;
     for (const P p : poly) {
         if (out.empty() || glm::distance(out.back(), p) > 1e-9) out.push_back(p);
@@ -110,7 +114,8 @@ std::vector<P> reduce(std::vector<P> poly, size_t corners, double w, double h) {
         cost.erase(cost.begin() + std::ptrdiff_t(next));
         const size_t n = poly.size();
         const size_t at = next < best ? best - 1 : best;
-        for (const size_t j : {at + n - 2, at + n - 1, at, at + 1}) cost[j % n] = removalOf(poly, j % n, w, h);
+        for (const size_t j : {at + n - 2, at + n - 1, at, at + 1})
+            cost[j % n] = removalOf(poly, j % n, w, h);
     }
     return poly;
 }
@@ -238,8 +243,8 @@ void addRectangles(SpriteMesh& mesh, const std::vector<RowReach>& rows, double w
     }
     for (auto it = bands.rbegin(); it != bands.rend(); ++it) {
         if (it->to > it->from)
-            mesh.rectangles.push_back({float(it->from / w), float(it->top / h), float((it->to - it->from) / w),
-                                       float((it->bottom - it->top) / h)});
+            mesh.rectangles.push_back({float(it->from / w), float(it->top / h),
+                                       float((it->to - it->from) / w), float((it->bottom - it->top) / h)});
     }
 }
 

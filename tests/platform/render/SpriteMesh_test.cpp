@@ -34,7 +34,8 @@ bool inOutline(const SpriteMesh& m, Vec2 uv, float w, float h) {
     // Convex: on one side of every edge (in texels, so both axes weigh alike).
     int sign = 0;
     for (size_t i = 0; i < n; ++i) {
-        const Vec2 a = m.outline[i] * Vec2(w, h), b = m.outline[(i + 1) % n] * Vec2(w, h), p = uv * Vec2(w, h);
+        const Vec2 a = m.outline[i] * Vec2(w, h), b = m.outline[(i + 1) % n] * Vec2(w, h),
+                   p = uv * Vec2(w, h);
         const float c = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
         if (std::abs(c) < 1e-3f) continue;
         const int s = c > 0 ? 1 : -1;
@@ -53,9 +54,14 @@ TEST(SpriteMesh, CoversEverySampleThatCanShow) {
         size_t maxRectangles;
     };
     const Case cases[] = {
-        {"a disc", Picture(90, 70, [](int x, int y) { return (x - 45) * (x - 45) + (y - 35) * (y - 35) < 900 ? 255 : 0; }), 4},
+        {"a disc",
+         Picture(90, 70,
+                 [](int x, int y) { return (x - 45) * (x - 45) + (y - 35) * (y - 35) < 900 ? 255 : 0; }),
+         4},
         {"a faint speck", Picture(64, 64, [](int x, int y) { return x == 40 && y == 9 ? 1 : 0; }), 1},
-        {"two blobs", Picture(120, 40, [](int x, int y) { return (x < 20 && y < 10) || (x > 100 && y > 30) ? 200 : 0; }), 4},
+        {"two blobs",
+         Picture(120, 40, [](int x, int y) { return (x < 20 && y < 10) || (x > 100 && y > 30) ? 200 : 0; }),
+         4},
         {"touching the edges", Picture(50, 30, [](int x, int y) { return x == 0 || y == 29 ? 255 : 0; }), 4},
         {"full", Picture(40, 30, [](int, int) { return 255; }), 1},
     };
@@ -90,7 +96,9 @@ TEST(SpriteMesh, LeavesOutWhatCannotShow) {
     EXPECT_TRUE(SpriteMesh::of(PixelView{}).empty());
 
     // A disc fills π/4 of its square; the bands hug it well short of the whole picture.
-    const Picture disc(200, 200, [](int x, int y) { return (x - 100) * (x - 100) + (y - 100) * (y - 100) < 6400 ? 255 : 0; });
+    const Picture disc(200, 200, [](int x, int y) {
+        return (x - 100) * (x - 100) + (y - 100) * (y - 100) < 6400 ? 255 : 0;
+    });
     const SpriteMesh m = SpriteMesh::of(disc.view());
     double area = 0;
     for (const RectF& r : m.rectangles) area += double(r.w) * r.h;
