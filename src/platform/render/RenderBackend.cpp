@@ -2,6 +2,8 @@
 
 #include "platform/render/detail/SdlRenderBackend.h"
 
+#include "platform/render/SpriteMesh.h"
+
 #include "platform/core/Log.h"
 
 #include <SDL.h>
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -55,7 +58,9 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* target)
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         batch_ = !(info.flags & SDL_RENDERER_SOFTWARE) && std::string_view(info.name) != "software";
     }
+    meshes_ = batch_;
     if (const char* hint = SDL_getenv("TV_BATCH_QUADS")) batch_ = batch_ && std::string_view(hint) != "0";
+    if (const char* hint = SDL_getenv("TV_SPRITE_MESHES")) meshes_ = meshes_ && std::string_view(hint) != "0";
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
@@ -113,13 +118,29 @@ TexturePtr SdlRenderBackend::createTexture(const PixelView& pixels) {
 
 void SdlRenderBackend::flush() {
     if (batchIndices_.empty()) return;
-    SDL_SetTextureColorMod(batchTexture_, 255, 255, 255);
-    SDL_SetTextureAlphaMod(batchTexture_, 255);
-    SDL_RenderGeometry(renderer_, batchTexture_, batchVertices_.data(), int(batchVertices_.size()),
-                       batchIndices_.data(), int(batchIndices_.size()));
+    draw(batchTexture_, batchVertices_, batchIndices_);
     batchVertices_.clear();
     batchIndices_.clear();
     batchTexture_ = nullptr;
+}
+
+void SdlRenderBackend::draw(SDL_Texture* t, std::span<const SDL_Vertex> v, std::span<const int> idx) {
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    SDL_RenderGeometry(renderer_, t, v.data(), int(v.size()), idx.data(), int(idx.size()));
+}
+
+void SdlRenderBackend::queue(SDL_Texture* t, std::span<const SDL_Vertex> v, std::span<const int> idx) {
+    if (idx.empty()) return;
+    if (!batch_) {
+        draw(t, v, idx);
+        return;
+    }
+    if (t != batchTexture_) flush();
+    batchTexture_ = t;
+    const int base = int(batchVertices_.size());
+    batchVertices_.insert(batchVertices_.end(), v.begin(), v.end());
+    for (const int i : idx) batchIndices_.push_back(base + i);
 }
 
 void SdlRenderBackend::clear(Color c) {
@@ -132,12 +153,24 @@ void SdlRenderBackend::drawQuad(const Texture& texture, const QuadDraw& q) {
     SDL_Texture* t = sdlTextureOf(&texture);
     if (!t || q.tint.a <= 0 || q.dest.w <= 0 || q.dest.h <= 0) return;
     const SDL_Color tint{channel(q.tint.r), channel(q.tint.g), channel(q.tint.b), channel(q.tint.a)};
-    if (batch_ || std::fmod(q.angle, 360.0f) != 0) {
+    const bool mesh = meshes_ && q.mesh && !q.src;
+    if (mesh || batch_ || std::fmod(q.angle, 360.0f) != 0) {
         // Turned quads go as two triangles: the software renderer's own rotation builds a turned
         // copy of the picture on every draw, several times slower.
         const float rad = q.angle * 3.14159265f / 180.0f;
-        const float c = std::cos(rad), s = std::sin(rad);
+        // Upright exactly, so that the rasteriser sees screen-aligned rectangles (its fast path).
+        const bool upright = std::fmod(q.angle, 360.0f) == 0;
+        const float c = upright ? 1 : std::cos(rad), s = upright ? 0 : std::sin(rad);
         const Vec2 centre{q.dest.x + q.pivot.x, q.dest.y + q.pivot.y};
+        // A point of the quad, as fractions of its width and height, on the output.
+        const auto at = [&](float fx, float fy) {
+            const Vec2 d = Vec2{q.dest.x + fx * q.dest.w, q.dest.y + fy * q.dest.h} - centre;
+            return SDL_FPoint{centre.x + d.x * c - d.y * s, centre.y + d.x * s + d.y * c};  // y points down
+        };
+        if (mesh) {
+            drawMesh(t, *q.mesh, tint, upright, at, q.flipX, q.flipY);
+            return;
+        }
         float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
         if (q.src) {
             u0 = float(q.src->x) / texture.width();
@@ -147,27 +180,15 @@ void SdlRenderBackend::drawQuad(const Texture& texture, const QuadDraw& q) {
         }
         if (q.flipX) std::swap(u0, u1);
         if (q.flipY) std::swap(v0, v1);
-        const Vec2 corners[4] = {{q.dest.x, q.dest.y},
-                                 {q.dest.x + q.dest.w, q.dest.y},
-                                 {q.dest.x + q.dest.w, q.dest.y + q.dest.h},
-                                 {q.dest.x, q.dest.y + q.dest.h}};
-        const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-        SDL_Vertex v[4];
-        for (int i = 0; i < 4; ++i) {
-            const Vec2 d = corners[i] - centre;  // clockwise on screen, as y points down
-            v[i].position = {centre.x + d.x * c - d.y * s, centre.y + d.x * s + d.y * c};
-            v[i].color = tint;
-            v[i].tex_coord = uv[i];
-        }
+        const SDL_Vertex v[4] = {{at(0, 0), tint, {u0, v0}},
+                                 {at(1, 0), tint, {u1, v0}},
+                                 {at(1, 1), tint, {u1, v1}},
+                                 {at(0, 1), tint, {u0, v1}}};
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
         if (batch_) {
-            if (t != batchTexture_) flush();
-            batchTexture_ = t;
-            const int base = int(batchVertices_.size());
-            batchVertices_.insert(batchVertices_.end(), v, v + 4);
-            for (const int i : {0, 1, 2, 0, 2, 3}) batchIndices_.push_back(base + i);
+            queue(t, v, idx);
             return;
         }
-        const int idx[6] = {0, 1, 2, 0, 2, 3};
         SDL_RenderGeometry(renderer_, t, v, 4, idx, 6);
         return;
     }
@@ -178,6 +199,32 @@ void SdlRenderBackend::drawQuad(const Texture& texture, const QuadDraw& q) {
     if (q.src) src = SDL_Rect{q.src->x, q.src->y, q.src->w, q.src->h};
     const int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyExF(renderer_, t, q.src ? &src : nullptr, &dst, 0, nullptr, SDL_RendererFlip(flip));
+}
+
+void SdlRenderBackend::drawMesh(SDL_Texture* t, const SpriteMesh& m, SDL_Color tint, bool upright,
+                                const std::function<SDL_FPoint(float, float)>& at, bool flipX, bool flipY) {
+    const auto vertex = [&](Vec2 uv) {
+        return SDL_Vertex{at(flipX ? 1 - uv.x : uv.x, flipY ? 1 - uv.y : uv.y), tint, {uv.x, uv.y}};
+    };
+    meshVertices_.clear();
+    meshIndices_.clear();
+    if (upright) {
+        // Each rectangle as two triangles in the order the rasteriser takes for one rectangle.
+        for (const RectF& r : m.rectangles) {
+            const int base = int(meshVertices_.size());
+            for (const Vec2 uv :
+                 {Vec2{r.x, r.y}, Vec2{r.x + r.w, r.y}, Vec2{r.x + r.w, r.y + r.h}, Vec2{r.x, r.y + r.h}})
+                meshVertices_.push_back(vertex(uv));
+            for (const int i : {0, 1, 2, 0, 2, 3}) meshIndices_.push_back(base + i);
+        }
+    } else {
+        // Turned, the bands would meet along edges the rasteriser may round apart; the outline is
+        // one convex fan.
+        for (const Vec2 uv : m.outline) meshVertices_.push_back(vertex(uv));
+        for (int i = 1; i + 1 < int(m.outline.size()); ++i)
+            meshIndices_.insert(meshIndices_.end(), {0, i, i + 1});
+    }
+    queue(t, meshVertices_, meshIndices_);
 }
 
 void SdlRenderBackend::fillRect(const RectF& r, Color c) {

@@ -46,6 +46,8 @@ struct PixelView {
     explicit operator bool() const { return data != nullptr; }
 };
 
+struct SpriteMesh;
+
 struct QuadDraw {
     RectF dest;                // output pixels, before rotation
     std::optional<RectI> src;  // texels; the whole texture when empty
@@ -54,6 +56,9 @@ struct QuadDraw {
     bool flipX = false;
     bool flipY = false;
     Color tint = Color::white();  // multiplies the texture's colour and alpha
+    // The triangles of the whole texture worth drawing, for backends that draw meshes; ignored
+    // with `src`.
+    const SpriteMesh* mesh = nullptr;
 };
 
 // One corner of a textured or coloured triangle (radial fills, nine-slices, particles).
@@ -85,6 +90,10 @@ public:
     virtual std::optional<RectI> clip() const = 0;
 
     virtual void present() = 0;
+
+    // Whether quads draw only their mesh's triangles (renderers that pay for every pixel filled);
+    // the others ignore meshes, so nobody need make them.
+    virtual bool drawsMeshes() const { return false; }
 
     // Distinguishes backends for texture caches; never reused within a run.
     uint64_t id() const { return id_; }

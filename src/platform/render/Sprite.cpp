@@ -210,6 +210,7 @@ struct Sprite::Picture {
     Picture& operator=(const Picture&) = delete;
     SDL_Surface* surface;
     std::map<uint64_t, TexturePtr> textures;  // by backend
+    std::shared_ptr<const SpriteMesh> mesh;   // once a renderer that draws meshes asked
     size_t bytes = 0;
     bool pinned = false;  // made in code: nothing to rasterise it from again
     uint64_t usedIn = 0;  // the drawing pass that last used it
@@ -313,12 +314,17 @@ SpriteRef Sprite::fromPixels(std::string name, const PixelView& pixels, float pi
     return s;
 }
 
-TexturePtr Sprite::texture(RenderBackend& backend, float scale) const {
+TexturePtr Sprite::texture(RenderBackend& backend, float scale,
+                           std::shared_ptr<const SpriteMesh>* mesh) const {
     const float bucket = vector_ ? bucketScale(scale) : 1.0f;
     PictureCache& c = pictureCache();
     std::lock_guard lock(c.mutex);
     Picture& p = pictureLocked(bucket);
     if (!p.surface) return nullptr;
+    if (mesh) {
+        if (!p.mesh) p.mesh = std::make_shared<const SpriteMesh>(SpriteMesh::of(viewOf(p.surface)));
+        *mesh = p.mesh;
+    }
     if (auto it = p.textures.find(backend.id()); it != p.textures.end()) return it->second;
     TexturePtr t = backend.createTexture(viewOf(p.surface));
     p.textures[backend.id()] = t;

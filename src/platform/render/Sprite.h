@@ -13,6 +13,7 @@
 #include "platform/core/Reflection.h"
 #include "platform/core/Types.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/render/SpriteMesh.h"
 
 #include <map>
 #include <memory>
@@ -41,7 +42,10 @@ public:
     // The picture for `backend`, rasterised at no less than `scale` × the nominal size (PNGs keep
     // their own size). The texture's size over `size` is the scale it was drawn at. Null if the
     // file cannot be read.
-    TexturePtr texture(RenderBackend& backend, float scale) const;
+    // With `mesh`, also the triangles of that picture worth drawing (SpriteMesh), made on first
+    // request.
+    TexturePtr texture(RenderBackend& backend, float scale,
+                       std::shared_ptr<const SpriteMesh>* mesh = nullptr) const;
     // The rasterised picture on the CPU, cached like the textures; empty if the file cannot be read.
     // The view holds until the cache next makes room (another picture is rasterised).
     PixelView pixels(float scale) const;

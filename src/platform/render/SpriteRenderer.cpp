@@ -15,7 +15,9 @@ void drawSprite(DrawContext& ctx, const Sprite& sprite, Vec2 worldPivot, Vec2 sc
     // Output pixels per sprite pixel decides the raster scale.
     const float rasterScale =
         ctx.pixelsPerUnit / sprite.pixelsPerUnit * std::max(std::abs(scale.x), std::abs(scale.y));
-    const TexturePtr texture = sprite.texture(ctx.backend, rasterScale);
+    std::shared_ptr<const SpriteMesh> mesh;
+    const TexturePtr texture =
+        sprite.texture(ctx.backend, rasterScale, ctx.backend.drawsMeshes() ? &mesh : nullptr);
     if (!texture) return;
     flipX = flipX != (scale.x < 0);
     flipY = flipY != (scale.y < 0);
@@ -32,6 +34,7 @@ void drawSprite(DrawContext& ctx, const Sprite& sprite, Vec2 worldPivot, Vec2 sc
     q.flipX = flipX;
     q.flipY = flipY;
     q.tint = tint;
+    q.mesh = mesh.get();
     ctx.backend.drawQuad(*texture, q);
     ++ctx.quads;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The render backend on SDL, for the render library itself and for tests that read pixels back.
 #include "platform/render/RenderBackend.h"
+#include "platform/render/SpriteMesh.h"
 
 #include <SDL.h>
 
+#include <functional>
 #include <vector>
 
 namespace tv {
@@ -33,6 +35,7 @@ public:
     void clearClip() override;
     std::optional<RectI> clip() const override;
     void present() override;
+    bool drawsMeshes() const override { return meshes_; }
     // The pixels drawn so far as a new RGBA32 surface owned by the caller; null on failure.
     SDL_Surface* readPixels();
 
@@ -48,6 +51,11 @@ public:
 
 private:
     void flush();
+    // Triangles of `t`, into the batch or straight to the renderer.
+    void queue(SDL_Texture* t, std::span<const SDL_Vertex> v, std::span<const int> idx);
+    void drawMesh(SDL_Texture* t, const SpriteMesh& m, SDL_Color tint, bool upright,
+                  const std::function<SDL_FPoint(float, float)>& at, bool flipX, bool flipY);
+    void draw(SDL_Texture* t, std::span<const SDL_Vertex> v, std::span<const int> idx);
     SDL_Renderer* renderer_;
     SDL_Surface* target_;
     std::shared_ptr<bool> alive_;  // textures check it before freeing themselves
@@ -56,7 +64,11 @@ private:
     // changes. Only for renderers with a graphics driver: the software renderer draws upright
     // quads faster as copies, and screenshots keep its exact pixels.
     bool batch_ = false;
+    // Sprites drawn as their meshes; with a graphics driver, as for batching.
+    bool meshes_ = false;
     SDL_Texture* batchTexture_ = nullptr;
+    std::vector<SDL_Vertex> meshVertices_;
+    std::vector<int> meshIndices_;
     std::vector<SDL_Vertex> batchVertices_;
     std::vector<int> batchIndices_;
 };
