@@ -35,22 +35,20 @@ double differing(SDL_Surface* a, SDL_Surface* b) {
 
 class LaunchCacheTest : public ::testing::Test {
 protected:
-    int run(const std::vector<std::string>& args, const fs::path& cache) {
-        std::vector<std::string> all{"env",
-                                     "SDL_VIDEODRIVER=offscreen",
-                                     "SDL_AUDIODRIVER=dummy",
-                                     "XDG_CACHE_HOME=" + cache.string(),
-                                     TV_TEST_BINARY,
-                                     "--seed",
-                                     "1",
-                                     "--data-dir",
-                                     (dir.path() / ("data" + std::to_string(++runs))).string()};
+    int run(const std::vector<std::string>& args, const fs::path& cache, bool window = false) {
+        std::vector<std::string> all{"env", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+                                     "XDG_CACHE_HOME=" + cache.string()};
+        // The graphics driver keeps a few allocations until exit, which the leak checker of a
+        // sanitizer build would count as the game's and fail the run on.
+        if (window) all.emplace_back("ASAN_OPTIONS=detect_leaks=0");
+        all.insert(all.end(), {TV_TEST_BINARY, "--seed", "1", "--data-dir",
+                               (dir.path() / ("data" + std::to_string(++runs))).string()});
         all.insert(all.end(), args.begin(), args.end());
         return test::runProgram(all, dir.path() / "out.txt");
     }
     SDL_Surface* launch(const std::string& name) {
         const fs::path shot = dir.path() / name;
-        EXPECT_EQ(run({"--frames", "1", "--capture", shot.string()}, dir.path() / "cache"), 0);
+        EXPECT_EQ(run({"--frames", "1", "--capture", shot.string()}, dir.path() / "cache", true), 0);
         return test::loadPng(shot);
     }
     test::TempDir dir;
