@@ -3,7 +3,6 @@
 #include "platform/core/GameObject.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 namespace tv {
@@ -19,7 +18,7 @@ float wrapDegrees(float d) {
 // A turn about one axis. Most turns are about z alone: a +0 angle gives exactly what the sine
 // and cosine would (1, +0, +0, +0) without computing them; -0 keeps its sign through them.
 Quat axisTurn(float radians, Vec3 axis) {
-    if (std::bit_cast<uint32_t>(radians) == 0) return Quat(1, 0, 0, 0);
+    if (radians == 0 && !std::signbit(radians)) return Quat(1, 0, 0, 0);
     return glm::angleAxis(radians, axis);
 }
 
