@@ -93,10 +93,11 @@ bool MixerAudioBackend::load(AudioClip& clip) {
     auto sound = std::make_unique<Sound>();
     sound->clip = &clip;
 #ifdef __EMSCRIPTEN__
-    const bool ahead = false;  // the browser build has no threads
+    constexpr bool kThreads = false;  // the browser build has none
 #else
-    const bool ahead = bytes >= kDecodeAheadBytes;
+    constexpr bool kThreads = true;
 #endif
+    const bool ahead = kThreads && bytes >= kDecodeAheadBytes;
     if (ahead) {
         try {
             // SDL_mixer's loading only reads the device's format, which stays as it is while open.
