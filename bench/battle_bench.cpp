@@ -198,14 +198,13 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["us_per_unit"] =
         benchmark::Counter(liveSum * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-// 300 frames: five seconds of real time, six and a half of game time, while the lines meet.
-BENCHMARK(BM_BattleFrame)
-    ->Arg(50)
-    ->Arg(150)
-    ->Arg(400)
-    ->Arg(800)
-    ->Iterations(300)
-    ->Unit(benchmark::kMillisecond);
+// 50 to 800 units, 300 frames each: five seconds of real time, six and a half of game time, while
+// the lines meet.
+void atUnitCounts(benchmark::internal::Benchmark* b) {
+    for (const int units : {50, 150, 400, 800}) b->Arg(units);
+    b->Iterations(300)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_BattleFrame)->Apply(atUnitCounts);
 
 // The same battles, with Box2D's step timed against the plain copies every 20th frame. Apart
 // from the frames above: building and stepping the copies leaves the caches cold for the
@@ -250,13 +249,7 @@ void BM_BattleBox2D(benchmark::State& state) {
     }
     state.counters["samples"] = samples;
 }
-BENCHMARK(BM_BattleBox2D)
-    ->Arg(50)
-    ->Arg(150)
-    ->Arg(400)
-    ->Arg(800)
-    ->Iterations(300)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleBox2D)->Apply(atUnitCounts);
 
 void BM_WholeBattle(benchmark::State& state) {
     for (auto _ : state) {

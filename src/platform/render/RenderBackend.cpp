@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +18,43 @@ namespace tv {
 namespace {
 
 std::atomic<uint64_t> nextBackendId{1};
+
+// Where a point of a quad, given as fractions of its width and height, lands on the output once
+// the quad is turned about its pivot.
+struct QuadPlace {
+    RectF dest;
+    Vec2 centre;
+    float c, s;  // cosine and sine of the turn
+    SDL_FPoint at(float fx, float fy) const {
+        const Vec2 d = Vec2{dest.x + fx * dest.w, dest.y + fy * dest.h} - centre;
+        return SDL_FPoint{centre.x + d.x * c - d.y * s, centre.y + d.x * s + d.y * c};  // y points down
+    }
+};
+
+// The triangles of `m` placed on the output, into `v` and `idx` (emptied first).
+void meshTriangles(const SpriteMesh& m, const QuadPlace& place, SDL_Color tint, bool upright, bool flipX,
+                   bool flipY, std::vector<SDL_Vertex>& v, std::vector<int>& idx) {
+    const auto vertex = [&](Vec2 uv) {
+        return SDL_Vertex{place.at(flipX ? 1 - uv.x : uv.x, flipY ? 1 - uv.y : uv.y), tint, {uv.x, uv.y}};
+    };
+    v.clear();
+    idx.clear();
+    if (upright) {
+        // Each rectangle as two triangles in the order the rasteriser takes for one rectangle.
+        for (const RectF& r : m.rectangles) {
+            const int base = int(v.size());
+            for (const Vec2 uv :
+                 {Vec2{r.x, r.y}, Vec2{r.x + r.w, r.y}, Vec2{r.x + r.w, r.y + r.h}, Vec2{r.x, r.y + r.h}})
+                v.push_back(vertex(uv));
+            for (const int i : {0, 1, 2, 0, 2, 3}) idx.push_back(base + i);
+        }
+    } else {
+        // Turned, the bands would meet along edges the rasteriser may round apart; the outline is
+        // one convex fan.
+        for (const Vec2 uv : m.outline) v.push_back(vertex(uv));
+        for (int i = 1; i + 1 < int(m.outline.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
+    }
+}
 
 Uint8 channel(float v) {
     return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -161,14 +197,10 @@ void SdlRenderBackend::drawQuad(const Texture& texture, const QuadDraw& q) {
         // Upright exactly, so that the rasteriser sees screen-aligned rectangles (its fast path).
         const bool upright = std::fmod(q.angle, 360.0f) == 0;
         const float c = upright ? 1 : std::cos(rad), s = upright ? 0 : std::sin(rad);
-        const Vec2 centre{q.dest.x + q.pivot.x, q.dest.y + q.pivot.y};
-        // A point of the quad, as fractions of its width and height, on the output.
-        const auto at = [&](float fx, float fy) {
-            const Vec2 d = Vec2{q.dest.x + fx * q.dest.w, q.dest.y + fy * q.dest.h} - centre;
-            return SDL_FPoint{centre.x + d.x * c - d.y * s, centre.y + d.x * s + d.y * c};  // y points down
-        };
+        const QuadPlace place{q.dest, {q.dest.x + q.pivot.x, q.dest.y + q.pivot.y}, c, s};
         if (mesh) {
-            drawMesh(t, *q.mesh, tint, upright, at, q.flipX, q.flipY);
+            meshTriangles(*q.mesh, place, tint, upright, q.flipX, q.flipY, meshVertices_, meshIndices_);
+            queue(t, meshVertices_, meshIndices_);
             return;
         }
         float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
@@ -180,16 +212,12 @@ void SdlRenderBackend::drawQuad(const Texture& texture, const QuadDraw& q) {
         }
         if (q.flipX) std::swap(u0, u1);
         if (q.flipY) std::swap(v0, v1);
-        const SDL_Vertex v[4] = {{at(0, 0), tint, {u0, v0}},
-                                 {at(1, 0), tint, {u1, v0}},
-                                 {at(1, 1), tint, {u1, v1}},
-                                 {at(0, 1), tint, {u0, v1}}};
+        const SDL_Vertex v[4] = {{place.at(0, 0), tint, {u0, v0}},
+                                 {place.at(1, 0), tint, {u1, v0}},
+                                 {place.at(1, 1), tint, {u1, v1}},
+                                 {place.at(0, 1), tint, {u0, v1}}};
         const int idx[6] = {0, 1, 2, 0, 2, 3};
-        if (batch_) {
-            queue(t, v, idx);
-            return;
-        }
-        SDL_RenderGeometry(renderer_, t, v, 4, idx, 6);
+        queue(t, v, idx);
         return;
     }
     SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
@@ -199,32 +227,6 @@ void SdlRenderBackend::drawQuad(const Texture& texture, const QuadDraw& q) {
     if (q.src) src = SDL_Rect{q.src->x, q.src->y, q.src->w, q.src->h};
     const int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyExF(renderer_, t, q.src ? &src : nullptr, &dst, 0, nullptr, SDL_RendererFlip(flip));
-}
-
-void SdlRenderBackend::drawMesh(SDL_Texture* t, const SpriteMesh& m, SDL_Color tint, bool upright,
-                                const std::function<SDL_FPoint(float, float)>& at, bool flipX, bool flipY) {
-    const auto vertex = [&](Vec2 uv) {
-        return SDL_Vertex{at(flipX ? 1 - uv.x : uv.x, flipY ? 1 - uv.y : uv.y), tint, {uv.x, uv.y}};
-    };
-    meshVertices_.clear();
-    meshIndices_.clear();
-    if (upright) {
-        // Each rectangle as two triangles in the order the rasteriser takes for one rectangle.
-        for (const RectF& r : m.rectangles) {
-            const int base = int(meshVertices_.size());
-            for (const Vec2 uv :
-                 {Vec2{r.x, r.y}, Vec2{r.x + r.w, r.y}, Vec2{r.x + r.w, r.y + r.h}, Vec2{r.x, r.y + r.h}})
-                meshVertices_.push_back(vertex(uv));
-            for (const int i : {0, 1, 2, 0, 2, 3}) meshIndices_.push_back(base + i);
-        }
-    } else {
-        // Turned, the bands would meet along edges the rasteriser may round apart; the outline is
-        // one convex fan.
-        for (const Vec2 uv : m.outline) meshVertices_.push_back(vertex(uv));
-        for (int i = 1; i + 1 < int(m.outline.size()); ++i)
-            meshIndices_.insert(meshIndices_.end(), {0, i, i + 1});
-    }
-    queue(t, meshVertices_, meshIndices_);
 }
 
 void SdlRenderBackend::fillRect(const RectF& r, Color c) {

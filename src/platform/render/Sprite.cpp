@@ -12,9 +12,11 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <list>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -55,15 +57,18 @@ SDL_Surface* shrunk(SDL_Surface* s, int maxSide) {
     return out;
 }
 
-std::string wholeFile(const std::string& file, bool& ok) {
-    std::string out;
+// Up to `limit` bytes from the start of `file`; none when it cannot be opened or read.
+std::optional<std::string> readBytes(const std::string& file, size_t limit) {
     std::FILE* f = std::fopen(file.c_str(), "rb");
-    ok = f != nullptr;
-    if (!f) return out;
+    if (!f) return std::nullopt;
+    std::string out;
     char buf[16384];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
-    ok = std::ferror(f) == 0;
+    for (size_t n;
+         out.size() < limit && (n = std::fread(buf, 1, std::min(sizeof buf, limit - out.size()), f)) > 0;)
+        out.append(buf, n);
+    const bool ok = std::ferror(f) == 0;
     std::fclose(f);
+    if (!ok) return std::nullopt;
     return out;
 }
 
@@ -91,9 +96,8 @@ SDL_Surface* rasterise(const std::string& file, bool vector, int w, int h, int m
     std::string bytes;
     std::optional<RasterKey> key;
     if (vector && RasterCache::enabled()) {
-        bool ok = false;
-        bytes = wholeFile(file, ok);
-        if (ok) {
+        if (auto whole = readBytes(file, SIZE_MAX)) {
+            bytes = std::move(*whole);
             static const std::string version = rasteriserVersion();
             key = RasterCache::keyOf(bytes, w, h, version + fmt::format(" max {}", maxSide));
             if (SDL_Surface* cached = fromCache(*key)) return cached;
@@ -188,15 +192,6 @@ std::optional<float> pixelLength(std::string_view v) {
 uint32_t bigEndian(std::string_view b, size_t at) {
     return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 |
            uint32_t(uint8_t(b[at + 2])) << 8 | uint32_t(uint8_t(b[at + 3]));
-}
-
-std::string firstBytes(const std::string& file, size_t n) {
-    std::string out(n, '\0');
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) return {};
-    out.resize(std::fread(out.data(), 1, n, f));
-    std::fclose(f);
-    return out;
 }
 
 }  // namespace
@@ -385,7 +380,7 @@ SpriteRef Sprites::load(std::string_view resourcePath) {
             log::error("render", "{}", e.what());
         }
         constexpr size_t kHeaderBytes = 8192;
-        if (const auto size = headerSize(firstBytes(s->file_, kHeaderBytes), s->vector_)) {
+        if (const auto size = headerSize(readBytes(s->file_, kHeaderBytes).value_or(""), s->vector_)) {
             s->size = *size;
             result = s;
         } else if (SDL_Surface* nominal = rasterise(s->file_, s->vector_, 0, 0, 0)) {

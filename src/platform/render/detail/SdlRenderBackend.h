@@ -5,7 +5,6 @@
 
 #include <SDL.h>
 
-#include <functional>
 #include <vector>
 
 namespace tv {
@@ -53,8 +52,6 @@ private:
     void flush();
     // Triangles of `t`, into the batch or straight to the renderer.
     void queue(SDL_Texture* t, std::span<const SDL_Vertex> v, std::span<const int> idx);
-    void drawMesh(SDL_Texture* t, const SpriteMesh& m, SDL_Color tint, bool upright,
-                  const std::function<SDL_FPoint(float, float)>& at, bool flipX, bool flipY);
     void draw(SDL_Texture* t, std::span<const SDL_Vertex> v, std::span<const int> idx);
     SDL_Renderer* renderer_;
     SDL_Surface* target_;
