@@ -22,10 +22,10 @@ TV_REFLECT(ChooseCountry) {
 
 void ChooseCountry::OnEnable() {
     const std::string flag = SettingsStore::GetString("PlayerFlag");
-    if (textCounty) textCounty->text = flag;
+    if (textCounty) textCounty->text = GameSettings::CountryName(flag);
     if (imageCounty) imageCounty->sprite = Sprites::load("Prefabs/flags_style1_small/" + flag);
     if (dropdownCounty && dropdownCounty->options.empty())
-        dropdownCounty->AddOptions(GameSettings::GetCountryList());
+        menus::addCountryOptions(dropdownCounty.get(), GameSettings::GetCountryList());
     // A new player has no flag yet, but the list already shows a country (the one OK takes): show
     // its flag beside it rather than an empty box.
     if (flag == "EmptyFlag" && imageCounty && dropdownCounty) {
@@ -49,7 +49,7 @@ void ChooseCountry::OnCountryValueChanged() {
     const int v = dropdownCounty->value();
     if (v < 0 || size_t(v) >= dropdownCounty->options.size()) return;
     const std::string country = dropdownCounty->options[size_t(v)].text;
-    if (textCounty) textCounty->text = country;
+    if (textCounty) textCounty->text = GameSettings::CountryName(country);
     SettingsStore::SetString("PlayerFlag", country);
     if (imageCounty) imageCounty->sprite = Sprites::load("Prefabs/flags_style1_small/" + country);
     if (SettingsStore::GetInt("TutorialStep") == 1) {

@@ -79,7 +79,7 @@ void LoginSceneScript::Start() {
 void LoginSceneScript::GetCountryList() {
     if (!dropdownCountry) return;
     dropdownCountry->ClearOptions();
-    dropdownCountry->AddOptions(GameSettings::GetCountryList());
+    menus::addCountryOptions(dropdownCountry.get(), GameSettings::GetCountryList());
 }
 
 void LoginSceneScript::GetSettings() {

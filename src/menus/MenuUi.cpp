@@ -5,6 +5,7 @@
 #include "platform/core/World.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -28,6 +29,14 @@ std::string textTypeOf(const GameObject* entry) {
 void setTroopText(GameObject* card, const std::string& item) {
     if (Text* t = textOf(card, "TextType")) t->text = item;
     if (Text* t = textOf(card, "TextName")) t->text = item.empty() ? std::string() : troopName(item);
+}
+
+void addCountryOptions(Dropdown* chooser, const std::vector<std::string>& flags) {
+    if (!chooser) return;
+    std::vector<OptionData> options;
+    options.reserve(flags.size());
+    for (const std::string& flag : flags) options.push_back({flag, nullptr, GameSettings::CountryName(flag)});
+    chooser->AddOptions(std::move(options));
 }
 
 std::string troopOfPressed() {

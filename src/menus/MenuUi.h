@@ -5,11 +5,13 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tv {
 class Image;
 class Text;
 class Button;
+class Dropdown;
 }  // namespace tv
 
 namespace tv::menus {
@@ -35,6 +37,10 @@ void tint(Text* txt, std::string_view hex);
 void show(GameObject* go, bool on);
 void show(const Ref<GameObject>& go, bool on);
 bool shown(const Ref<GameObject>& go);
+
+// Adds countries (flag names, "American_Samoa") to a chooser: each option's value stays the flag
+// name the settings store, its label is the name a player reads ("American Samoa").
+void addCountryOptions(Dropdown* chooser, const std::vector<std::string>& flags);
 
 // Loads a scene by name at the end of the frame.
 void loadScene(std::string_view name);

@@ -53,7 +53,7 @@ void SandboxManager::Start() {
     std::erase(countryList, SettingsStore::GetString("PlayerFlag"));
     if (drpFlags) {
         drpFlags->ClearOptions();
-        drpFlags->AddOptions(countryList);
+        menus::addCountryOptions(drpFlags.get(), countryList);
     }
     itemList.clear();
     GetItemList();

@@ -65,9 +65,18 @@ TEST_F(LaunchCacheTest, AWindowDrawsItsFirstFrameFromTheCacheAndMendsADamagedOne
         written[name] = fs::last_write_time(dir.path() / "cache" / "tarvek-front" / "rasters" / name);
     }
 
+    // Only pictures slower than a threshold are kept, so a loaded machine may add one in a later
+    // run; what was kept must stay as it was.
+    const auto holdsKept = [&](const std::string& why) {
+        const auto now = rasters(dir.path() / "cache");
+        for (const auto& [name, size] : kept) {
+            const auto it = now.find(name);
+            EXPECT_TRUE(it != now.end() && it->second == size) << name << " " << why;
+        }
+    };
     SDL_Surface* warm = launch("warm.png");
     EXPECT_LT(differing(cold, warm), 0.001);
-    EXPECT_EQ(rasters(dir.path() / "cache"), kept);
+    holdsKept("kept");
     for (const auto& [name, time] : written) {
         EXPECT_EQ(fs::last_write_time(dir.path() / "cache" / "tarvek-front" / "rasters" / name), time)
             << name << " read, not written again";
@@ -78,7 +87,7 @@ TEST_F(LaunchCacheTest, AWindowDrawsItsFirstFrameFromTheCacheAndMendsADamagedOne
     }
     SDL_Surface* mended = launch("mended.png");
     EXPECT_LT(differing(cold, mended), 0.001) << "a damaged file is not drawn";
-    EXPECT_EQ(rasters(dir.path() / "cache"), kept) << "and is written afresh";
+    holdsKept("written afresh after it was damaged");
     SDL_FreeSurface(cold);
     SDL_FreeSurface(warm);
     SDL_FreeSurface(mended);

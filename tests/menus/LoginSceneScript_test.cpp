@@ -56,6 +56,8 @@ TEST_F(LoginTest, AFirstStartAsksForTheCountryAndNamesThePlayerPlayer) {
     ASSERT_GE(samoa, 0);
     d->setValue(samoa);
     EXPECT_EQ(SettingsStore::GetString("PlayerFlag"), "American_Samoa");
+    ASSERT_TRUE(d->captionText);
+    EXPECT_EQ(d->captionText->text, "American Samoa") << "the list names countries as a player writes them";
     EXPECT_EQ(SettingsStore::GetString("PlayerName"), "Player");
     EXPECT_FALSE(shown(kChooser + "TutorialObject1"));
     EXPECT_TRUE(shown(kChooser + "TutorialObject2"));

@@ -367,7 +367,7 @@ def login_scene():
                [call(L + "PanelChooseCountry", "OnCountryValueChanged"),
                 call(L + "PanelChooseCountry", "SetActive", False), call("LoginScene", "GetSettings")]),
         hint("TutorialObject1", "Pick your country from the list.", (80, -85), (460, 70), font_size=28),
-        hint("TutorialObject2", "Well done! Press OK.", (360, -180), (300, 90), arrow=(-190, 0, -90)),
+        hint("TutorialObject2", "Well done! Press OK.", (360, -180), (300, 90), arrow=(-190, 0, -90), font_size=28),
     ])
     chooser["components"].append({
         "type": "ChooseCountry",

@@ -51,13 +51,14 @@ void Dropdown::reflect(Reflector<Dropdown>& r) {
 
 void FieldTraits<OptionData>::read(OptionData& v, const nlohmann::json& j, LoadContext& ctx) {
     if (j.is_string()) {
-        v = OptionData{j.get<std::string>(), nullptr};
+        v = OptionData{j.get<std::string>(), nullptr, {}};
         return;
     }
-    if (!j.is_object()) throw ValueError("an option is a text or {\"text\", \"image\"}");
+    if (!j.is_object()) throw ValueError("an option is a text or {\"text\", \"image\", \"label\"}");
     v = {};
     if (auto it = j.find("text"); it != j.end()) FieldTraits<std::string>::read(v.text, *it, ctx);
     if (auto it = j.find("image"); it != j.end()) FieldTraits<SpriteRef>::read(v.image, *it, ctx);
+    if (auto it = j.find("label"); it != j.end()) FieldTraits<std::string>::read(v.label, *it, ctx);
 }
 
 void Dropdown::setValue(int v) {
@@ -76,7 +77,12 @@ void Dropdown::set(int v, bool notify) {
 }
 
 void Dropdown::AddOptions(const std::vector<std::string>& texts) {
-    for (const std::string& t : texts) options.push_back(OptionData{t, nullptr});
+    for (const std::string& t : texts) options.push_back(OptionData{t, nullptr, {}});
+    RefreshShownValue();
+}
+
+void Dropdown::AddOptions(std::vector<OptionData> more) {
+    options.insert(options.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
     RefreshShownValue();
 }
 
@@ -88,7 +94,7 @@ void Dropdown::ClearOptions() {
 
 void Dropdown::RefreshShownValue() {
     const OptionData* o = value_ >= 0 && value_ < int(options.size()) ? &options[size_t(value_)] : nullptr;
-    if (Text* t = captionText.get()) t->text = o ? o->text : "";
+    if (Text* t = captionText.get()) t->text = o ? o->shown() : "";
     if (Image* i = captionImage.get()) {
         i->sprite = o ? o->image : nullptr;
         i->setEnabled(i->sprite != nullptr);
@@ -221,7 +227,7 @@ void Dropdown::Show() {
         item.setName("Item " + std::to_string(i) + ": " + options[i].text);
         item.SetActive(true);
         rectOf(item).anchoredPosition.y = prt.anchoredPosition.y - step * float(i);
-        if (Text* label = item.GetComponentInChildren<Text>(true)) label->text = options[i].text;
+        if (Text* label = item.GetComponentInChildren<Text>(true)) label->text = options[i].shown();
         Toggle* tg = item.GetComponent<Toggle>();
         tg->SetIsOnWithoutNotify(int(i) == value_);
         const int index = int(i);

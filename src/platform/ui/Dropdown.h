@@ -14,13 +14,16 @@
 namespace tv {
 
 struct OptionData {
-    std::string text;
+    std::string text;  // the option's value, what callers read back
     SpriteRef image;
+    std::string label;  // what the caption and the list show; `text` when empty
+
+    const std::string& shown() const { return label.empty() ? text : label; }
 };
 
 template <>
 struct FieldTraits<OptionData> {
-    // "text" or {"text": "...", "image": "Images/..."}
+    // "text" or {"text": "...", "image": "Images/...", "label": "..."}
     static void read(OptionData& v, const nlohmann::json& j, LoadContext& ctx);
 };
 
@@ -42,6 +45,7 @@ public:
     void setValue(int v);
     void SetValueWithoutNotify(int v);
     void AddOptions(const std::vector<std::string>& texts);
+    void AddOptions(std::vector<OptionData> more);
     void ClearOptions();
     void RefreshShownValue();
 

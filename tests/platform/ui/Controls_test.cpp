@@ -113,6 +113,21 @@ TEST(Dropdown, OpensAListAndChoosingAnOptionSetsTheValue) {
     ui.click({1700, 100});
     EXPECT_FALSE(dd.IsExpanded());
     EXPECT_EQ(dd.value(), 2);
+
+    // An option with a label shows the label, in the caption and in the list, and keeps its value.
+    dd.ClearOptions();
+    dd.AddOptions(std::vector<OptionData>{{"Costa_Rica", nullptr, "Costa Rica"}, {"Chad", nullptr, {}}});
+    EXPECT_EQ(dd.captionText->text, "Costa Rica");
+    ui.frames();
+    ui.click({600, 800});
+    ASSERT_TRUE(dd.IsExpanded());
+    std::vector<std::string> listed;
+    for (const Text* t : dd.list()->GetComponentsInChildren<Text>()) listed.push_back(t->text);
+    EXPECT_EQ(listed, (std::vector<std::string>{"Costa Rica", "Chad"}));
+    ui.click({1700, 100});
+    dd.setValue(1);
+    EXPECT_EQ(dd.captionText->text, "Chad");
+    EXPECT_EQ(dd.options[0].text, "Costa_Rica");
 }
 
 struct ScrollKit {
