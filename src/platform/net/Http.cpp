@@ -6,7 +6,7 @@
 
 #include "platform/core/Log.h"
 
-// Only the declarations: the library is loaded on the first request (see `curl()` below).
+// Only the declarations: the library is loaded on the first request (`curlLibrary` below).
 #include <curl/curl.h>
 #include <dlfcn.h>
 
@@ -53,8 +53,8 @@ State& state() {
     return s;
 }
 
-// libcurl and the two dozen libraries it needs (TLS, HTTP/2, Kerberos, LDAP, ...) would add about
-// 10 ms to every launch; a run asks for its first address only after its first frames, on a worker.
+// libcurl and the two dozen libraries it needs (TLS, HTTP/2, Kerberos, LDAP, ...) take about 10 ms
+// to load: the first request loads them, on its worker, rather than every launch before `main`.
 struct Curl {
     std::string error;  // why it cannot be used; empty when it can
     CURLcode (*globalInit)(long) = nullptr;

@@ -51,7 +51,7 @@ struct WarmUp {
     void end() {
         if (worker.joinable()) worker.join();
         // Mesa lets the driver go with the last connection that used it; the window's holds it now.
-        if (display) find<CloseDisplay>(x11, "XCloseDisplay")(display);
+        if (const auto close = find<CloseDisplay>(x11, "XCloseDisplay"); display && close) close(display);
         display = nullptr;
         if (gl) dlclose(gl);
         if (x11) dlclose(x11);

@@ -1,8 +1,8 @@
 #pragma once
-// Loading the OpenGL driver is most of a window's launch (under Mesa's software driver, LLVM's
-// relocations and start-up alone take about 40 ms). A worker can load it over a connection of its
-// own while the main thread reads the scene and opens the window; the window's renderer then finds
-// it loaded. Only where threads exist and the window goes through X11.
+// Loading the OpenGL driver is the longest step of a window's launch (Mesa's software driver with
+// LLVM: about 40 ms to load and set up). A worker loads it over an X connection of its own while
+// the main thread reads the scene and opens the window; the window's renderer then finds it
+// loaded. Only where threads exist and the window goes through X11.
 
 namespace tv {
 
