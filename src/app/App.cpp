@@ -20,6 +20,7 @@
 #include "platform/net/Http.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GraphicsWarmUp.h"
 #include "platform/render/RasterCache.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screenshot.h"
@@ -397,6 +398,7 @@ int runApp(const AppOptions& o) {
     EventHandlers& events = run->events;
     const bool screenshot = !o.screenshot.empty();
     installSystems(world, o, o.headless || screenshot, events);
+    if (!o.headless && o.screenshot.empty()) startGraphicsWarmUp();
     // After the interface: its presses reach the event system in the next frame's input phase.
     if (o.autoplay) world.addSystem<AutoPlayer>();
     std::optional<ScriptDriver>& loaded = run->loaded;

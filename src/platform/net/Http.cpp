@@ -6,7 +6,9 @@
 
 #include "platform/core/Log.h"
 
+// Only the declarations: the library is loaded on the first request (`curlLibrary` below).
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -51,9 +53,59 @@ State& state() {
     return s;
 }
 
-void globalInit() {
-    static const bool once = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
-    if (!once) log::error("net", "libcurl could not be initialised");
+// libcurl and the two dozen libraries it needs (TLS, HTTP/2, Kerberos, LDAP, ...) take about 10 ms
+// to load: the first request loads them, on its worker, rather than every launch before `main`.
+struct Curl {
+    std::string error;  // why it cannot be used; empty when it can
+    CURLcode (*globalInit)(long) = nullptr;
+    CURL* (*easyInit)() = nullptr;
+    CURLcode (*easySetopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*easyPerform)(CURL*) = nullptr;
+    CURLcode (*easyGetinfo)(CURL*, CURLINFO, ...) = nullptr;
+    const char* (*easyStrerror)(CURLcode) = nullptr;
+    void (*easyCleanup)(CURL*) = nullptr;
+    curl_slist* (*slistAppend)(curl_slist*, const char*) = nullptr;
+    void (*slistFreeAll)(curl_slist*) = nullptr;
+};
+
+template <class F>
+void bind(void* library, F& to, const char* name, std::string& missing) {
+    to = reinterpret_cast<F>(dlsym(library, name));
+    if (!to && missing.empty()) missing = name;
+}
+
+Curl loadCurl() {
+    Curl c;
+    // Kept for the whole process: libcurl's global state cannot be unloaded.
+    void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* why = dlerror();
+        c.error = fmt::format("libcurl cannot be loaded ({}); install libcurl4", why ? why : "not found");
+        return c;
+    }
+    std::string missing;
+    bind(library, c.globalInit, "curl_global_init", missing);
+    bind(library, c.easyInit, "curl_easy_init", missing);
+    bind(library, c.easySetopt, "curl_easy_setopt", missing);
+    bind(library, c.easyPerform, "curl_easy_perform", missing);
+    bind(library, c.easyGetinfo, "curl_easy_getinfo", missing);
+    bind(library, c.easyStrerror, "curl_easy_strerror", missing);
+    bind(library, c.easyCleanup, "curl_easy_cleanup", missing);
+    bind(library, c.slistAppend, "curl_slist_append", missing);
+    bind(library, c.slistFreeAll, "curl_slist_free_all", missing);
+    if (!missing.empty()) {
+        c.error = fmt::format("the libcurl found has no {}", missing);
+    } else if (c.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+        c.error = "libcurl could not be initialised";
+    }
+    if (!c.error.empty()) log::error("net", "{}", c.error);
+    return c;
+}
+
+// Loaded once, by whichever thread asks first.
+const Curl& curlLibrary() {
+    static const Curl c = loadCurl();
+    return c;
 }
 
 struct Transfer {
@@ -123,14 +175,19 @@ const std::filesystem::path& Http::trustedCertificates() {
 }
 
 HttpResponse Http::getNow(const HttpRequest& request) {
-    globalInit();
     HttpResponse r;
     if (!allowedAddress(request.url)) {
         r.connectionError = true;
         r.error = "only http and https addresses are requested";
         return r;
     }
-    CURL* curl = curl_easy_init();
+    const Curl& api = curlLibrary();
+    if (!api.error.empty()) {
+        r.connectionError = true;
+        r.error = api.error;
+        return r;
+    }
+    CURL* curl = api.easyInit();
     if (!curl) {
         r.connectionError = true;
         r.error = "libcurl gave no handle";
@@ -139,7 +196,7 @@ HttpResponse Http::getNow(const HttpRequest& request) {
     Transfer t{&r, request.maxBodySize};
     curl_slist* headers = nullptr;
     for (const auto& [name, value] : request.headers) {
-        headers = curl_slist_append(headers, (name + ": " + value).c_str());
+        headers = api.slistAppend(headers, (name + ": " + value).c_str());
     }
     std::string trusted;
     {
@@ -147,34 +204,34 @@ HttpResponse Http::getNow(const HttpRequest& request) {
         trusted = state().trusted.string();
     }
     const long timeoutMs = std::max(1L, long(request.timeoutSeconds * 1000));
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!trusted.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, trusted.c_str());
+    api.easySetopt(curl, CURLOPT_URL, request.url.c_str());
+    api.easySetopt(curl, CURLOPT_HTTPGET, 1L);
+    api.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api.easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    api.easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    api.easySetopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+    api.easySetopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+    api.easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    api.easySetopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    api.easySetopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!trusted.empty()) api.easySetopt(curl, CURLOPT_CAINFO, trusted.c_str());
     // Worker threads: no signals for time-outs.
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "TarvekFront");
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &onBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &onHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &onProgress);
+    api.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api.easySetopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    api.easySetopt(curl, CURLOPT_USERAGENT, "TarvekFront");
+    api.easySetopt(curl, CURLOPT_HTTPHEADER, headers);
+    api.easySetopt(curl, CURLOPT_WRITEFUNCTION, &onBody);
+    api.easySetopt(curl, CURLOPT_WRITEDATA, &t);
+    api.easySetopt(curl, CURLOPT_HEADERFUNCTION, &onHeader);
+    api.easySetopt(curl, CURLOPT_HEADERDATA, &t);
+    api.easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+    api.easySetopt(curl, CURLOPT_XFERINFOFUNCTION, &onProgress);
 
-    const CURLcode rc = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
+    const CURLcode rc = api.easyPerform(curl);
+    api.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
     if (rc != CURLE_OK) {
         r.error = t.tooLong ? "the answer is longer than " + std::to_string(request.maxBodySize) + " bytes"
-                            : curl_easy_strerror(rc);
+                            : api.easyStrerror(rc);
         // An answer whose body broke off or could not be decoded still came from a server.
         const bool afterHead = r.status > 0 && (rc == CURLE_WRITE_ERROR || rc == CURLE_BAD_CONTENT_ENCODING);
         if (afterHead) {
@@ -183,13 +240,12 @@ HttpResponse Http::getNow(const HttpRequest& request) {
             r.connectionError = true;
         }
     }
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+    api.slistFreeAll(headers);
+    api.easyCleanup(curl);
     return r;
 }
 
 void Http::get(HttpRequest request, HttpCallback done) {
-    globalInit();
     auto job = std::make_shared<Job>();
     job->request = std::move(request);
     job->done = std::move(done);

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GraphicsWarmUp.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/Sprite.h"
@@ -144,6 +145,7 @@ int WindowLoop::open() {
     window_ = SDL_CreateWindow(o_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o_.width,
                                o_.height, flags);
     SDL_Renderer* renderer = window_ ? createWindowRenderer(window_) : nullptr;
+    endGraphicsWarmUp();
     if (!renderer) {
         log::error("app", "cannot open a window: {}", SDL_GetError());
         if (window_) SDL_DestroyWindow(window_);

@@ -109,12 +109,17 @@ TEST(Window, NoDisplayIsSaidUnlessTheDriverWasAskedFor) {
 
 #if defined(__linux__)
 TEST(Window, APlainStartWithoutADisplaySaysHowToRunHeadless) {
-    test::TempDir dir;
-    const test::RunResult r =
-        test::runCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
-                         std::string(TV_TEST_BINARY) + " --frames 5 --data-dir " + dir.path().string());
-    EXPECT_NE(r.code, 0) << r.output;
-    EXPECT_NE(r.output.find(kNoDisplayMessage), std::string::npos) << r.output;
+    // A display named but not served: the graphics driver's early start finds nothing to load
+    // from and the launch still ends with the same advice, not a hang or a crash.
+    const char* environments[] = {"-u DISPLAY -u WAYLAND_DISPLAY", "-u WAYLAND_DISPLAY DISPLAY=:3917"};
+    for (const char* environment : environments) {
+        test::TempDir dir;
+        const test::RunResult r =
+            test::runCommand(std::string("env -u SDL_VIDEODRIVER ") + environment + " " + TV_TEST_BINARY +
+                             " --frames 5 --data-dir " + dir.path().string());
+        EXPECT_NE(r.code, 0) << environment << ": " << r.output;
+        EXPECT_NE(r.output.find(kNoDisplayMessage), std::string::npos) << environment << ": " << r.output;
+    }
 }
 #endif
 
