@@ -2,6 +2,7 @@
 // The render backend on SDL, for the render library itself and for tests that read pixels back.
 #include "platform/render/RenderBackend.h"
 #include "platform/render/SpriteMesh.h"
+#include "platform/render/TextureAtlas.h"
 
 #include <SDL.h>
 
@@ -25,6 +26,8 @@ public:
 
     glm::ivec2 outputSize() const override;
     TexturePtr createTexture(const PixelView& pixels) override;
+    // Pictures of up to kAtlasMaxSide a side go on the atlas's pages when it is on.
+    TexturePtr createSharedTexture(const PixelView& pixels) override;
     void clear(Color c) override;
     void drawQuad(const Texture& texture, const QuadDraw& quad) override;
     void fillRect(const RectF& rect, Color c) override;
@@ -48,6 +51,16 @@ public:
         if (t == batchTexture_) flush();
     }
 
+    // Whether small pictures share atlas pages (with a graphics driver; TV_SPRITE_ATLAS=0 turns it
+    // off to compare), and how many pages there are now.
+    bool atlas() const { return atlas_.has_value(); }
+    int atlasPages() const { return atlas_ ? atlas_->pages() : 0; }
+    // A picture on the atlas is freed: its place goes back.
+    void atlasSlotGoing(const TextureAtlas::Slot& slot);
+    static constexpr int kAtlasMaxSide = 512;
+    static constexpr int kAtlasPageSide = 2048;
+    static constexpr int kAtlasMaxPages = 4;
+
 private:
     void flush();
     // Triangles of `t`, into the batch or straight to the renderer.
@@ -64,6 +77,10 @@ private:
     // Sprites drawn as their meshes; with a graphics driver, as for batching.
     bool meshes_ = false;
     SDL_Texture* batchTexture_ = nullptr;
+    // Pages of the atlas, made as the atlas opens them; the renderer frees them.
+    std::optional<TextureAtlas> atlas_;
+    std::vector<SDL_Texture*> pages_;
+    std::vector<uint32_t> padded_;  // a picture with its gutter, on its way to a page
     std::vector<SDL_Vertex> meshVertices_;
     std::vector<int> meshIndices_;
     std::vector<SDL_Vertex> batchVertices_;
