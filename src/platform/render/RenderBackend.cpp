@@ -109,27 +109,49 @@ private:
     SdlRenderBackend* owner_;
 };
 
-// A picture on a page of the backend's atlas; its place goes back when it is freed.
+// A picture on a page of the backend's atlas. Until the frame it first came in is presented it
+// is drawn from a texture of its own: writing into a page that the frame drew from makes the
+// rasteriser finish everything drawn so far (llvmpipe: up to 16 ms on a launch's first frame).
 class AtlasTexture final : public SdlTextureBase {
 public:
-    AtlasTexture(SDL_Texture* page, const TextureAtlas::Slot& slot, int pageSide, std::weak_ptr<bool> alive,
+    AtlasTexture(SDL_Texture* own, const TextureAtlas::Slot& slot, int pageSide, std::weak_ptr<bool> alive,
                  SdlRenderBackend* owner)
         : SdlTextureBase(slot.picture.w, slot.picture.h),
-          page_(page),
+          own_(own),
           slot_(slot),
           inverseSide_(1.0f / float(pageSide)),
           alive_(std::move(alive)),
           owner_(owner) {}
     ~AtlasTexture() override {
-        if (!alive_.expired()) owner_->atlasSlotGoing(slot_);
+        if (alive_.expired()) return;
+        dropOwn();
+        if (slot_) owner_->atlasSlotGoing(slot_);
     }
     Placed placed() const override {
         if (alive_.expired()) return {};
+        if (own_) return Placed{own_, false, 0, 0, width(), height(), 1};
         return Placed{page_, true, slot_.picture.x, slot_.picture.y, width(), height(), inverseSide_};
+    }
+    // Its pixels are on `page` now.
+    void moveTo(SDL_Texture* page) {
+        dropOwn();
+        page_ = page;
+    }
+    // It stays on its own texture: the page could not be made or written.
+    void stayAlone() {
+        if (slot_) owner_->atlasSlotGoing(slot_);
+        slot_ = {};
     }
 
 private:
-    SDL_Texture* page_;
+    void dropOwn() {
+        if (!own_) return;
+        owner_->textureGoing(own_);
+        SDL_DestroyTexture(own_);
+        own_ = nullptr;
+    }
+    SDL_Texture* own_;
+    SDL_Texture* page_ = nullptr;
     TextureAtlas::Slot slot_;
     float inverseSide_;
     std::weak_ptr<bool> alive_;
@@ -209,6 +231,12 @@ glm::ivec2 SdlRenderBackend::outputSize() const {
 
 TexturePtr SdlRenderBackend::createTexture(const PixelView& pixels) {
     if (!pixels) return nullptr;
+    SDL_Texture* t = upload(pixels);
+    if (!t) return nullptr;
+    return std::make_shared<SdlTexture>(t, pixels.width, pixels.height, alive_, this);
+}
+
+SDL_Texture* SdlRenderBackend::upload(const PixelView& pixels) {
     // A surface over the caller's pixels, not a copy: the texture copies them.
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(pixels.data), pixels.width, pixels.height, 32,
@@ -222,7 +250,7 @@ TexturePtr SdlRenderBackend::createTexture(const PixelView& pixels) {
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return std::make_shared<SdlTexture>(t, pixels.width, pixels.height, alive_, this);
+    return t;
 }
 
 TexturePtr SdlRenderBackend::createSharedTexture(const PixelView& pixels) {
@@ -231,42 +259,56 @@ TexturePtr SdlRenderBackend::createSharedTexture(const PixelView& pixels) {
         return createTexture(pixels);
     const TextureAtlas::Slot slot = atlas_->place(pixels.width, pixels.height);
     if (!slot) return createTexture(pixels);  // every page is full
-    if (pages_.size() <= size_t(slot.page)) pages_.resize(size_t(slot.page) + 1, nullptr);
-    SDL_Texture*& page = pages_[size_t(slot.page)];
-    if (!page) {
-        const int side = atlas_->pageSide();
-        page = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, side, side);
-        if (!page) {
-            log::warn("render", "cannot make a {}x{} atlas page: {}", side, side, SDL_GetError());
-            atlas_->release(slot);
-            return createTexture(pixels);
-        }
-        SDL_SetTextureBlendMode(page, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(page, SDL_ScaleModeLinear);
+    SDL_Texture* own = upload(pixels);
+    if (!own) {
+        atlas_->release(slot);
+        return nullptr;
     }
     // The picture with its edge texels repeated into the gutter: what clamping to the edge of a
     // texture of its own would read.
     const int g = atlas_->gutter(), w = pixels.width, h = pixels.height;
     const int cw = slot.cell.w, ch = slot.cell.h;
-    padded_.assign(size_t(cw) * size_t(ch), 0);
+    std::vector<uint32_t> padded(size_t(cw) * size_t(ch));
     for (int ry = 0; ry < ch; ++ry) {
         const int sy = std::clamp(ry - g, 0, h - 1);
         const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const char*>(pixels.data) +
                                                             ptrdiff_t(sy) * pixels.pitch);
-        uint32_t* row = padded_.data() + ptrdiff_t(ry) * cw;
+        uint32_t* row = padded.data() + ptrdiff_t(ry) * cw;
         std::memcpy(row + g, src, size_t(w) * 4);
         std::fill(row, row + g, src[0]);
         std::fill(row + g + w, row + cw, src[w - 1]);
     }
-    // A batch drawn from this page goes first: the place may have been a freed picture's.
-    if (batchTexture_ == page) flush();
-    const SDL_Rect cell{slot.cell.x, slot.cell.y, cw, ch};
-    if (SDL_UpdateTexture(page, &cell, padded_.data(), cw * 4) != 0) {
-        log::error("render", "cannot upload a {}x{} picture: {}", w, h, SDL_GetError());
-        atlas_->release(slot);
-        return nullptr;
+    auto t = std::make_shared<AtlasTexture>(own, slot, atlas_->pageSide(), alive_, this);
+    pending_.push_back(PendingPicture{t, slot, std::move(padded)});
+    return t;
+}
+
+void SdlRenderBackend::placePending() {
+    for (PendingPicture& p : pending_) {
+        const auto texture = std::static_pointer_cast<AtlasTexture>(p.texture.lock());
+        if (!texture) continue;  // gone, and its place with it
+        if (pages_.size() <= size_t(p.slot.page)) pages_.resize(size_t(p.slot.page) + 1, nullptr);
+        SDL_Texture*& page = pages_[size_t(p.slot.page)];
+        const int side = atlas_->pageSide();
+        if (!page) {
+            page = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, side, side);
+            if (!page) {
+                log::warn("render", "cannot make a {}x{} atlas page: {}", side, side, SDL_GetError());
+                texture->stayAlone();
+                continue;
+            }
+            SDL_SetTextureBlendMode(page, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(page, SDL_ScaleModeLinear);
+        }
+        const SDL_Rect cell{p.slot.cell.x, p.slot.cell.y, p.slot.cell.w, p.slot.cell.h};
+        if (SDL_UpdateTexture(page, &cell, p.padded.data(), cell.w * 4) != 0) {
+            log::warn("render", "cannot write a picture to an atlas page: {}", SDL_GetError());
+            texture->stayAlone();
+            continue;
+        }
+        texture->moveTo(page);
     }
-    return std::make_shared<AtlasTexture>(page, slot, atlas_->pageSide(), alive_, this);
+    pending_.clear();
 }
 
 void SdlRenderBackend::atlasSlotGoing(const TextureAtlas::Slot& slot) {
@@ -398,6 +440,8 @@ std::optional<RectI> SdlRenderBackend::clip() const {
 void SdlRenderBackend::present() {
     flush();
     SDL_RenderPresent(renderer_);
+    // Between frames no page is being drawn from.
+    if (!pending_.empty()) placePending();
 }
 
 SDL_Surface* SdlRenderBackend::readPixels() {

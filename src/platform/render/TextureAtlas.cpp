@@ -84,7 +84,8 @@ void TextureAtlas::release(const Slot& slot) {
     p.freed.push_back(slot.cell);
     // Cells at the right end of their shelf give the shelf its width back, and an empty last
     // shelf gives the page its height, so that pictures of another size can use the room.
-    auto shelf = std::find_if(p.shelves.begin(), p.shelves.end(), [&](const Shelf& s) { return s.y == slot.cell.y; });
+    auto shelf =
+        std::find_if(p.shelves.begin(), p.shelves.end(), [&](const Shelf& s) { return s.y == slot.cell.y; });
     if (shelf == p.shelves.end()) return;
     for (bool shrunk = true; shrunk;) {
         shrunk = false;

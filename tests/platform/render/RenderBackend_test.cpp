@@ -103,8 +103,12 @@ TEST(SpriteAtlasWindow, DrawsTheSamePixelsAsTexturesOfTheirOwn) {
         if (r) {
             SdlRenderBackend backend(r);
             EXPECT_EQ(backend.atlas(), atlas);
-            render.render(world, backend);
-            direct(backend);
+            // Pictures go on their page once the frame that brought them is presented.
+            for (int frame = 0; frame < 2; ++frame) {
+                if (frame) backend.present();
+                render.render(world, backend);
+                direct(backend);
+            }
             EXPECT_EQ(backend.atlasPages(), atlas ? 1 : 0) << "every picture here is small";
             out = backend.readPixels();
         }

@@ -19,8 +19,8 @@ TEST(TextureAtlas, SizesThatFitWithTheirGutter) {
     struct Case {
         int w, h;
         bool fits;
-    } cases[] = {{1, 1, true},    {252, 252, true}, {253, 10, false}, {10, 253, false},
-                 {0, 10, false},  {10, 0, false},   {-4, 4, false},   {252, 1, true}};
+    } cases[] = {{1, 1, true},   {252, 252, true}, {253, 10, false}, {10, 253, false},
+                 {0, 10, false}, {10, 0, false},   {-4, 4, false},   {252, 1, true}};
     for (const Case& c : cases) {
         EXPECT_EQ(atlas.fits(c.w, c.h), c.fits) << c.w << "x" << c.h;
         const TextureAtlas::Slot s = atlas.place(c.w, c.h);

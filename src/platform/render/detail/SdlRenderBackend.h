@@ -58,11 +58,13 @@ public:
     // A picture on the atlas is freed: its place goes back.
     void atlasSlotGoing(const TextureAtlas::Slot& slot);
     static constexpr int kAtlasMaxSide = 512;
-    static constexpr int kAtlasPageSide = 2048;
-    static constexpr int kAtlasMaxPages = 4;
+    static constexpr int kAtlasPageSide = 1024;
+    static constexpr int kAtlasMaxPages = 8;
 
 private:
     void flush();
+    SDL_Texture* upload(const PixelView& pixels);
+    void placePending();
     // Triangles of `t`, into the batch or straight to the renderer.
     void queue(SDL_Texture* t, std::span<const SDL_Vertex> v, std::span<const int> idx);
     void draw(SDL_Texture* t, std::span<const SDL_Vertex> v, std::span<const int> idx);
@@ -80,7 +82,13 @@ private:
     // Pages of the atlas, made as the atlas opens them; the renderer frees them.
     std::optional<TextureAtlas> atlas_;
     std::vector<SDL_Texture*> pages_;
-    std::vector<uint32_t> padded_;  // a picture with its gutter, on its way to a page
+    // Pictures placed on the atlas this frame, written to their pages once it is presented.
+    struct PendingPicture {
+        std::weak_ptr<Texture> texture;
+        TextureAtlas::Slot slot;
+        std::vector<uint32_t> padded;  // with its gutter
+    };
+    std::vector<PendingPicture> pending_;
     std::vector<SDL_Vertex> meshVertices_;
     std::vector<int> meshIndices_;
     std::vector<SDL_Vertex> batchVertices_;
