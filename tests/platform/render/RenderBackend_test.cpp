@@ -136,5 +136,50 @@ TEST(SpriteAtlasWindow, DrawsTheSamePixelsAsTexturesOfTheirOwn) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+TEST(SpriteAtlasWindow, OnlySmallPicturesGoOnPages) {
+    if (!std::getenv("TV_WINDOW_TEST")) GTEST_SKIP() << "needs a display: the ctest render.window";
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("atlas", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+    SDL_Renderer* r = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    ASSERT_TRUE(r) << SDL_GetError();
+    {
+        SdlRenderBackend backend(r);
+        ASSERT_TRUE(backend.atlas());
+        const auto picture = [](int w, int h) {
+            return std::vector<uint32_t>(size_t(w) * size_t(h), 0xff336699u);
+        };
+        const int big = SdlRenderBackend::kAtlasMaxSide + 1;
+        const auto wide = picture(big, 8);
+        TexturePtr alone = backend.createSharedTexture(PixelView{big, 8, big * 4, wide.data()});
+        ASSERT_TRUE(alone);
+        EXPECT_EQ(alone->width(), big);
+        backend.present();
+        EXPECT_EQ(backend.atlasPages(), 0) << "a picture wider than " << SdlRenderBackend::kAtlasMaxSide;
+        // Four of these fill a page.
+        constexpr int kSide = SdlRenderBackend::kAtlasPageSide / 2 - 8;
+        const auto square = picture(kSide, kSide);
+        const PixelView view{kSide, kSide, kSide * 4, square.data()};
+        std::vector<TexturePtr> shared;
+        for (int i = 0; i < 3; ++i) shared.push_back(backend.createSharedTexture(view));
+        backend.present();
+        EXPECT_EQ(backend.atlasPages(), 1);
+        // Pictures that go leave their places to those that come.
+        for (int round = 0; round < 10; ++round) {
+            shared.clear();
+            for (int i = 0; i < 4; ++i) shared.push_back(backend.createSharedTexture(view));
+            backend.present();
+        }
+        EXPECT_EQ(backend.atlasPages(), 1);
+        // So do pictures dropped before their frame was presented, which are never written (the
+        // sanitizer build would see a write through a freed one).
+        shared.clear();
+        for (int i = 0; i < 20; ++i) backend.createSharedTexture(view);
+        backend.present();
+        EXPECT_EQ(backend.atlasPages(), 1);
+    }  // the backend frees the renderer
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 }  // namespace
 }  // namespace tv
