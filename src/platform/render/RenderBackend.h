@@ -76,6 +76,10 @@ public:
     virtual glm::ivec2 outputSize() const = 0;
     // Uploads a copy of the pixels; null on failure.
     virtual TexturePtr createTexture(const PixelView& pixels) = 0;
+    // The same for a picture drawn only with texture coordinates inside it (0..1, or `src`
+    // rectangles within it): the backend may put it on a texture it shares with other pictures, so
+    // that drawing several of them in a row costs one batch (sprites).
+    virtual TexturePtr createSharedTexture(const PixelView& pixels) { return createTexture(pixels); }
 
     virtual void clear(Color c) = 0;
     virtual void drawQuad(const Texture& texture, const QuadDraw& quad) = 0;

@@ -321,7 +321,7 @@ TexturePtr Sprite::texture(RenderBackend& backend, float scale,
         *mesh = p.mesh;
     }
     if (auto it = p.textures.find(backend.id()); it != p.textures.end()) return it->second;
-    TexturePtr t = backend.createTexture(viewOf(p.surface));
+    TexturePtr t = backend.createSharedTexture(viewOf(p.surface));
     p.textures[backend.id()] = t;
     if (t && !p.pinned) {
         p.bytes += bytesOf(t->width(), t->height());

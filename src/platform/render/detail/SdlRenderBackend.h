@@ -2,6 +2,7 @@
 // The render backend on SDL, for the render library itself and for tests that read pixels back.
 #include "platform/render/RenderBackend.h"
 #include "platform/render/SpriteMesh.h"
+#include "platform/render/TextureAtlas.h"
 
 #include <SDL.h>
 
@@ -25,6 +26,8 @@ public:
 
     glm::ivec2 outputSize() const override;
     TexturePtr createTexture(const PixelView& pixels) override;
+    // Pictures of up to kAtlasMaxSide a side go on the atlas's pages when it is on.
+    TexturePtr createSharedTexture(const PixelView& pixels) override;
     void clear(Color c) override;
     void drawQuad(const Texture& texture, const QuadDraw& quad) override;
     void fillRect(const RectF& rect, Color c) override;
@@ -48,8 +51,20 @@ public:
         if (t == batchTexture_) flush();
     }
 
+    // Whether small pictures share atlas pages (with a graphics driver; TV_SPRITE_ATLAS=0 turns it
+    // off to compare), and how many pages there are now.
+    bool atlas() const { return atlas_.has_value(); }
+    int atlasPages() const { return atlas_ ? atlas_->pages() : 0; }
+    // A picture on the atlas is freed: its place goes back.
+    void atlasSlotGoing(const TextureAtlas::Slot& slot);
+    static constexpr int kAtlasMaxSide = 512;
+    static constexpr int kAtlasPageSide = 1024;
+    static constexpr int kAtlasMaxPages = 8;
+
 private:
     void flush();
+    SDL_Texture* upload(const PixelView& pixels);
+    void placePending();
     // Triangles of `t`, into the batch or straight to the renderer.
     void queue(SDL_Texture* t, std::span<const SDL_Vertex> v, std::span<const int> idx);
     void draw(SDL_Texture* t, std::span<const SDL_Vertex> v, std::span<const int> idx);
@@ -64,6 +79,16 @@ private:
     // Sprites drawn as their meshes; with a graphics driver, as for batching.
     bool meshes_ = false;
     SDL_Texture* batchTexture_ = nullptr;
+    // Pages of the atlas, made as the atlas opens them; the renderer frees them.
+    std::optional<TextureAtlas> atlas_;
+    std::vector<SDL_Texture*> pages_;
+    // Pictures placed on the atlas this frame, written to their pages once it is presented.
+    struct PendingPicture {
+        std::weak_ptr<Texture> texture;
+        TextureAtlas::Slot slot;
+        std::vector<uint32_t> padded;  // with its gutter
+    };
+    std::vector<PendingPicture> pending_;
     std::vector<SDL_Vertex> meshVertices_;
     std::vector<int> meshIndices_;
     std::vector<SDL_Vertex> batchVertices_;
