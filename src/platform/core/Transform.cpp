@@ -61,6 +61,14 @@ glm::mat4 Transform::localToWorld() const {
     return m;
 }
 
+glm::mat4 Transform::worldToLocal() const {
+    if (inverse_ && changedInChainAt() <= inverse_->at) return inverse_->m;
+    if (!inverse_) inverse_ = std::make_unique<Inverse>();
+    inverse_->m = glm::inverse(localToWorld());
+    inverse_->at = lastStamp_;
+    return inverse_->m;
+}
+
 Vec3 Transform::position() const {
     Vec3 p = localPosition_;
     for (const GameObject* g = owner_.parent(); g; g = g->parent()) {

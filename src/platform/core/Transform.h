@@ -5,6 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <memory>
+
 namespace tv {
 
 class GameObject;
@@ -44,7 +46,8 @@ public:
 
     glm::mat4 localMatrix() const;
     glm::mat4 localToWorld() const;
-    glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+    // Kept while nothing in the chain moves: soldiers step across a team that stands still.
+    glm::mat4 worldToLocal() const;
     Vec3 TransformPoint(Vec3 local) const { return Vec3(localToWorld() * glm::vec4(local, 1)); }
     Vec3 InverseTransformPoint(Vec3 world) const { return Vec3(worldToLocal() * glm::vec4(world, 1)); }
     Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
@@ -78,8 +81,13 @@ private:
     static inline uint64_t lastStamp_ = 0;
     static uint64_t nextStamp() { return ++lastStamp_; }
     void touch() { changedAt_ = nextStamp(); }
+    struct Inverse {
+        uint64_t at = 0;  // the latest stamp when it was worked out
+        glm::mat4 m{1};
+    };
     GameObject& owner_;
     uint64_t changedAt_;
+    mutable std::unique_ptr<Inverse> inverse_;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
