@@ -81,13 +81,21 @@ private:
     static inline uint64_t lastStamp_ = 0;
     static uint64_t nextStamp() { return ++lastStamp_; }
     void touch() { changedAt_ = nextStamp(); }
-    struct Inverse {
-        uint64_t at = 0;  // the latest stamp when it was worked out
-        glm::mat4 m{1};
+    // Matrices kept for the next reader, made by the same code from the same values, so that
+    // they are what working them out again would give, bit for bit.
+    struct Kept {
+        uint64_t localFor = 0;  // the changedAt_ the local matrix was made for; stamps start at 1
+        glm::mat4 local{1};
+        uint64_t inverseAt = 0;  // the latest stamp when the inverse was made
+        bool hasInverse = false;
+        glm::mat4 inverse{1};
     };
+    // A parent's own matrix in a chain below it: many objects read the same parents.
+    const glm::mat4& keptLocalMatrix() const;
+    Kept& kept() const;
     GameObject& owner_;
     uint64_t changedAt_;
-    mutable std::unique_ptr<Inverse> inverse_;
+    mutable std::unique_ptr<Kept> kept_;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};

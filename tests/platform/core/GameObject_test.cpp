@@ -256,8 +256,8 @@ TEST_F(GameObjectTest, TransformsConvertBetweenWorldAndLocal) {
     EXPECT_NEAR(glm::length(child.transform().position() - before), 0, 1e-4);
 }
 
-// The way back from world to local is kept between calls; every change in the chain above must
-// give the inverse of the chain as it is now, bit for bit as working it out afresh.
+// The parents' matrices and the way back from world to local are kept between calls; after every
+// change in the chain above they must be what working them out afresh gives, bit for bit.
 TEST_F(GameObjectTest, WorldToLocalFollowsEveryChangeAboveIt) {
     struct Case {
         const char* change;
@@ -308,6 +308,11 @@ TEST_F(GameObjectTest, WorldToLocalFollowsEveryChangeAboveIt) {
             const glm::mat4 want = glm::inverse(above->localToWorld()), got = above->worldToLocal();
             EXPECT_EQ(std::memcmp(&want, &got, sizeof want), 0) << c.change;
         }
+        glm::mat4 chain = child.transform().localMatrix();
+        for (const GameObject* g = child.parent(); g; g = g->parent())
+            chain = g->transform().localMatrix() * chain;
+        const glm::mat4 world = child.transform().localToWorld();
+        EXPECT_EQ(std::memcmp(&chain, &world, sizeof chain), 0) << c.change;
         child.transform().setPosition({-2, 6, 0});
         const Vec3 p = child.transform().position();
         EXPECT_NEAR(p.x, -2, 1e-4) << c.change;
