@@ -204,6 +204,7 @@ void UILayout::run(World& world, Vec2 screen) {
         if (!go.destroying() && go.activeInHierarchy()) roots_.push_back(c);
     }
     Camera* cam = nullptr;
+    Camera::ScreenMap toScreen{};
     bool camFound = false;
     bool changed = false;
     size_t kept = 0;
@@ -221,13 +222,22 @@ void UILayout::run(World& world, Vec2 screen) {
             if (!camFound) {
                 cam = Camera::main();
                 camFound = true;
+                if (cam) toScreen = cam->screenMap();
             }
             if (!cam) continue;
-            const Vec3 lossy = go.transform().lossyScale();
-            pivot = Vec2{cam->WorldToScreenPoint(go.transform().position())};
+            if (!canvas->layout_) canvas->layout_ = std::make_unique<CanvasLayoutCache>();
+            CanvasLayoutCache& kept = *canvas->layout_;
+            const Transform& t = go.transform();
+            if (kept.placeReadAt == 0 || t.changedInChainAt() > kept.placeReadAt) {
+                kept.worldPosition = t.position();
+                kept.lossyScale = t.lossyScale();
+                kept.placeReadAt = Transform::stampNow();
+            }
+            const Vec3 lossy = kept.lossyScale;
+            pivot = Vec2{toScreen(kept.worldPosition)};
             const Vec2 size = rt.sizeDelta;
             rect = Rect{-size.x * rt.pivot.x, -size.y * rt.pivot.y, size.x, size.y};
-            scale = Vec2(lossy.x, lossy.y) * cam->pixelsPerUnit();
+            scale = Vec2(lossy.x, lossy.y) * toScreen.k;
         } else {
             factor = canvas->scaleForScreen(screen);
             const Vec2 size = screen / factor;
