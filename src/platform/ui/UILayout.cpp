@@ -182,6 +182,10 @@ void UILayout::collectRoots(World& world) {
     ordered_.clear();
 }
 
+namespace {
+constexpr size_t kElementsAhead = 4;
+}  // namespace
+
 void UILayout::run(World& world, Vec2 screen) {
     ++frame_;
     elements_ = 0;
@@ -201,14 +205,25 @@ void UILayout::run(World& world, Vec2 screen) {
     roots_.clear();
     for (Canvas* c : ordered_) {
         const GameObject& go = c->gameObject();
-        if (!go.destroying() && go.activeInHierarchy()) roots_.push_back(c);
+        if (!go.destroying() && go.activeInHierarchy()) {
+            roots_.push_back(c);
+            __builtin_prefetch(c->layout_.get());
+        }
     }
     Camera* cam = nullptr;
     Camera::ScreenMap toScreen{};
     bool camFound = false;
     bool changed = false;
     size_t kept = 0;
-    for (Canvas* canvas : roots_) {
+    for (size_t index = 0; index < roots_.size(); ++index) {
+        // The elements a kept layout compares lie all over the heap (the health bars' above all):
+        // ask for those of a canvas a few ahead while this one is done.
+        if (index + kElementsAhead < roots_.size()) {
+            if (const CanvasLayoutCache* ahead = roots_[index + kElementsAhead]->layout_.get()) {
+                for (const auto& e : ahead->elements) __builtin_prefetch(e.rect);
+            }
+        }
+        Canvas* canvas = roots_[index];
         GameObject& go = canvas->gameObject();
         const CanvasLayoutCache* last = canvas->layout_.get();
         const bool sameTree =
