@@ -17,6 +17,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tv {
@@ -79,6 +80,20 @@ float SoldierScript::SpreadFor(float dirX, float spread) {
     return dirX < kCloseRange ? spread : std::sqrt(spread);
 }
 
+void SoldierScript::PreloadRagdolls() {
+    std::vector<std::string> names{kDefaultRagdoll, kType4Ragdoll};
+    for (int type = 1; type <= 6; ++type) {
+        const std::string settings = SettingsPrefabFor("type" + std::to_string(type));
+        if (GameObject* asset = Assets::LoadPrefab(settings)) {
+            if (const SoldierScript* row = asset->GetComponent<SoldierScript>())
+                names.push_back(row->strRagdoll);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    for (const std::string& n : names) Assets::LoadPrefab(kRagdollFolder + n);
+}
+
 void SoldierScript::face(float tilt) {
     transform().setEulerAngles({0, isLeft() ? 0.0f : 180.0f, tilt});
 }
@@ -119,7 +134,7 @@ void SoldierScript::Start() {
     }
 
     GameManager::UpdateCurrentPos(&gameObject());
-    if (contains(name(), "type4")) strRagdoll = "ragdoll_bodyc";
+    if (contains(name(), "type4")) strRagdoll = kType4Ragdoll;
 }
 
 void SoldierScript::Update() {

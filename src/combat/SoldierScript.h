@@ -29,6 +29,8 @@ class SoldierScript : public Behaviour {
 public:
     static constexpr const char* kFolder = "Prefabs/Supports/Soldiers/";
     static constexpr const char* kRagdollFolder = "Prefabs/Other/";
+    static constexpr const char* kDefaultRagdoll = "ragdoll_body";
+    static constexpr const char* kType4Ragdoll = "ragdoll_bodyc";
     static constexpr const char* kGrenade = "Prefabs/Bullets/bullet_grenade";
 
     Ref<Animator> animator;
@@ -45,7 +47,7 @@ public:
     Vec3 dir{0, 0, 0};
     float angle = 0;         // last aiming tilt, degrees
     float rndIsabet = 1.8f;  // aiming spread, degrees
-    std::string strRagdoll = "ragdoll_body";
+    std::string strRagdoll = kDefaultRagdoll;
 
     void Start() override;
     void Update() override;
@@ -69,6 +71,9 @@ public:
     static std::string SettingsPrefabFor(std::string_view objectName);
     // The aiming spread for a signed horizontal distance to the target.
     static float SpreadFor(float dirX, float rndIsabet);
+    // Builds the ragdoll prefabs soldiers leave (with their sprites) at the battle's start, so
+    // that the first deaths do not read and parse them inside a frame.
+    static void PreloadRagdolls();
 
 private:
     void face(float tilt);

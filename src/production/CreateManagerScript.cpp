@@ -3,6 +3,7 @@
 #include "battle/BattleState.h"
 #include "battle/GameManager.h"
 #include "combat/FlagScript.h"
+#include "combat/SoldierScript.h"
 #include "effects/ObjectPool.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Assert.h"
@@ -98,6 +99,7 @@ void CreateManagerScript::Awake() {
 
 void CreateManagerScript::Start() {
     ReadMapPositions();
+    SoldierScript::PreloadRagdolls();
 }
 
 void CreateManagerScript::OnDestroy() {

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace tv {
 namespace {
@@ -696,6 +697,38 @@ TEST(FactoryRows, TheOperationsTheTableNamesExist) {
             EXPECT_TRUE(factory->findOp(row.slotOp)) << row.itemName;
         }
     }
+}
+
+// The ragdolls that soldiers leave are built when the battle starts, so that a death reads and
+// parses no file in its frame: gone from the disk afterwards, every one of them can still be had.
+TEST(FactoryStartTest, BuildsEverySoldierTypesRagdollWhenTheBattleStarts) {
+    const auto project = Assets::resolve("ProjectSettings", {".json"});
+    ASSERT_TRUE(project);
+    ProjectSettings::load(Assets::readJson(*project), project->string());
+    SettingsStore::openInMemory();
+    test::TempDir dir;
+    test::writeUnitAssets(dir);
+    dir.write(
+        "Prefabs/Supports/Soldiers/soldier_type3.prefab.json",
+        R"({"name": "soldier_type3", "components": [{"type": "SoldierScript", "strRagdoll": "ragdoll_third"}]})");
+    const std::string ragdolls[] = {"ragdoll_body", "ragdoll_bodyc", "ragdoll_third"};
+    for (const std::string& n : ragdolls)
+        dir.write("Prefabs/Other/" + n + ".prefab.json", R"({"name": ")" + n + "\"}");
+    Assets::setRoot(dir.path());
+    {
+        World world;
+        world.CreateGameObject("CreateManager").AddComponent<CreateManagerScript>();
+        world.step(1.0f / 60);
+        for (const std::string& n : ragdolls)
+            std::filesystem::remove(dir.path() / ("Prefabs/Other/" + n + ".prefab.json"));
+        for (const std::string& n : ragdolls) {
+            const GameObject* r = Assets::LoadPrefab("Prefabs/Other/" + n);
+            ASSERT_NE(r, nullptr) << n;
+            EXPECT_EQ(r->name(), n);
+        }
+    }
+    ProjectSettings::reset();
+    Assets::setRoot(TV_ASSETS_DIR_FOR_TESTS);
 }
 
 }  // namespace

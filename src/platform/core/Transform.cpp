@@ -57,8 +57,32 @@ glm::mat4 Transform::localMatrix() const {
 
 glm::mat4 Transform::localToWorld() const {
     glm::mat4 m = localMatrix();
-    for (const GameObject* p = owner_.parent(); p; p = p->parent()) m = p->transform().localMatrix() * m;
+    for (const GameObject* p = owner_.parent(); p; p = p->parent()) m = p->transform().keptLocalMatrix() * m;
     return m;
+}
+
+Transform::Kept& Transform::kept() const {
+    if (!kept_) kept_ = std::make_unique<Kept>();
+    return *kept_;
+}
+
+const glm::mat4& Transform::keptLocalMatrix() const {
+    Kept& k = kept();
+    if (k.localFor != changedAt_) {
+        k.local = localMatrix();
+        k.localFor = changedAt_;
+    }
+    return k.local;
+}
+
+glm::mat4 Transform::worldToLocal() const {
+    Kept& k = kept();
+    if (!k.hasInverse || changedInChainAt() > k.inverseAt) {
+        k.inverse = glm::inverse(localToWorld());
+        k.inverseAt = lastStamp_;
+        k.hasInverse = true;
+    }
+    return k.inverse;
 }
 
 Vec3 Transform::position() const {

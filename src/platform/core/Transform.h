@@ -5,6 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <memory>
+
 namespace tv {
 
 class GameObject;
@@ -44,7 +46,8 @@ public:
 
     glm::mat4 localMatrix() const;
     glm::mat4 localToWorld() const;
-    glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+    // Kept while nothing in the chain moves: soldiers step across a team that stands still.
+    glm::mat4 worldToLocal() const;
     Vec3 TransformPoint(Vec3 local) const { return Vec3(localToWorld() * glm::vec4(local, 1)); }
     Vec3 InverseTransformPoint(Vec3 world) const { return Vec3(worldToLocal() * glm::vec4(world, 1)); }
     Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
@@ -78,8 +81,21 @@ private:
     static inline uint64_t lastStamp_ = 0;
     static uint64_t nextStamp() { return ++lastStamp_; }
     void touch() { changedAt_ = nextStamp(); }
+    // Matrices kept for the next reader, made by the same code from the same values, so that
+    // they are what working them out again would give, bit for bit.
+    struct Kept {
+        uint64_t localFor = 0;  // the changedAt_ the local matrix was made for; stamps start at 1
+        glm::mat4 local{1};
+        uint64_t inverseAt = 0;  // the latest stamp when the inverse was made
+        bool hasInverse = false;
+        glm::mat4 inverse{1};
+    };
+    // A parent's own matrix in a chain below it: many objects read the same parents.
+    const glm::mat4& keptLocalMatrix() const;
+    Kept& kept() const;
     GameObject& owner_;
     uint64_t changedAt_;
+    mutable std::unique_ptr<Kept> kept_;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};

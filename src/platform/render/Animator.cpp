@@ -456,6 +456,15 @@ void Animator::apply() {
             break;
         }
     }
+    // The parts' transforms lie all over the heap and each read of one waits for memory: ask
+    // for all of them before the first is needed, so that the waits overlap.
+    for (const TrackState& state : tracks_) {
+        if (const GameObject* go = state.target.get()) {
+            const char* at = reinterpret_cast<const char*>(&go->transform());
+            __builtin_prefetch(at);
+            __builtin_prefetch(at + sizeof(Transform) - 1);
+        }
+    }
     for (size_t i = 0; i < tracks.size(); ++i) {
         const AnimTrack& t = tracks[i];
         if (t.property == AnimProperty::Event) continue;

@@ -51,12 +51,12 @@ float Camera::pixelsPerUnit() const {
     return float(pixelHeight()) / (2 * std::max(orthographicSize, 1e-6f));
 }
 
+Camera::ScreenMap Camera::screenMap() const {
+    return {transform().position(), pixelsPerUnit(), pixelRect()};
+}
+
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
-    const Vec3 cam = transform().position();
-    const float k = pixelsPerUnit();
-    const RectI v = pixelRect();
-    return {(world.x - cam.x) * k + v.x + v.w * 0.5f, (world.y - cam.y) * k + v.y + v.h * 0.5f,
-            world.z - cam.z};
+    return screenMap()(world);
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {

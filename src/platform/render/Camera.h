@@ -35,6 +35,17 @@ public:
     float pixelsPerUnit() const;
 
     Vec3 WorldToScreenPoint(Vec3 world) const;
+    // WorldToScreenPoint with the camera's part read once, for many points in a row.
+    struct ScreenMap {
+        Vec3 cam;
+        float k;  // pixels per unit
+        RectI v;
+        Vec3 operator()(Vec3 world) const {
+            return {(world.x - cam.x) * k + v.x + v.w * 0.5f, (world.y - cam.y) * k + v.y + v.h * 0.5f,
+                    world.z - cam.z};
+        }
+    };
+    ScreenMap screenMap() const;
     Vec3 ScreenToWorldPoint(Vec3 screen) const;
     Vec3 WorldToViewportPoint(Vec3 world) const;
     Vec3 ViewportToWorldPoint(Vec3 viewport) const;

@@ -56,11 +56,21 @@ void Selectable::setInteractable(bool on) {
 
 bool Selectable::IsInteractable() const {
     if (!interactable_) return false;
-    for (const GameObject* g = &gameObject(); g; g = g->parent()) {
-        if (auto* group = g->GetComponent<CanvasGroup>(); group && group->enabled()) {
-            if (!group->interactable) return false;
-            if (group->ignoreParentGroups) break;
+    // A group added, removed, enabled or destroyed above, or a parent changed, stamps the root.
+    const GameObject* root = &gameObject();
+    while (root->parent()) root = root->parent();
+    if (root != groupsRoot_ || root->subtreeChangedAt() >= groupsSince_) {
+        groupsSince_ = GameObject::beginChangeEpoch();
+        groupsRoot_ = root;
+        groups_.clear();
+        for (const GameObject* g = &gameObject(); g; g = g->parent()) {
+            if (const auto* group = g->GetComponent<CanvasGroup>()) groups_.push_back(group);
         }
+    }
+    for (const CanvasGroup* group : groups_) {
+        if (!group->enabled()) continue;
+        if (!group->interactable) return false;
+        if (group->ignoreParentGroups) break;
     }
     return true;
 }

@@ -6,7 +6,11 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 
+#include <vector>
+
 namespace tv {
+
+class CanvasGroup;
 
 struct ColorBlock {
     Color normalColor = Color::white();
@@ -74,6 +78,11 @@ private:
     bool hasSelection_ = false;
     State shown_ = State::Normal;
     bool shownOnce_ = false;
+    // The groups above, nearest first, found again only when the tree they hang in changed:
+    // every control asks each frame, and finding a group tries every component of every parent.
+    mutable std::vector<const CanvasGroup*> groups_;
+    mutable const GameObject* groupsRoot_ = nullptr;
+    mutable uint64_t groupsSince_ = 0;
 };
 
 TV_ENUM_NAMES(Selectable::Transition, "None", "ColorTint");

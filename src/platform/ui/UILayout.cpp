@@ -182,6 +182,10 @@ void UILayout::collectRoots(World& world) {
     ordered_.clear();
 }
 
+namespace {
+constexpr size_t kElementsAhead = 4;
+}  // namespace
+
 void UILayout::run(World& world, Vec2 screen) {
     ++frame_;
     elements_ = 0;
@@ -201,13 +205,25 @@ void UILayout::run(World& world, Vec2 screen) {
     roots_.clear();
     for (Canvas* c : ordered_) {
         const GameObject& go = c->gameObject();
-        if (!go.destroying() && go.activeInHierarchy()) roots_.push_back(c);
+        if (!go.destroying() && go.activeInHierarchy()) {
+            roots_.push_back(c);
+            __builtin_prefetch(c->layout_.get());
+        }
     }
     Camera* cam = nullptr;
+    Camera::ScreenMap toScreen{};
     bool camFound = false;
     bool changed = false;
     size_t kept = 0;
-    for (Canvas* canvas : roots_) {
+    for (size_t index = 0; index < roots_.size(); ++index) {
+        // The elements a kept layout compares lie all over the heap (the health bars' above all):
+        // ask for those of a canvas a few ahead while this one is done.
+        if (index + kElementsAhead < roots_.size()) {
+            if (const CanvasLayoutCache* ahead = roots_[index + kElementsAhead]->layout_.get()) {
+                for (const auto& e : ahead->elements) __builtin_prefetch(e.rect);
+            }
+        }
+        Canvas* canvas = roots_[index];
         GameObject& go = canvas->gameObject();
         const CanvasLayoutCache* last = canvas->layout_.get();
         const bool sameTree =
@@ -221,13 +237,22 @@ void UILayout::run(World& world, Vec2 screen) {
             if (!camFound) {
                 cam = Camera::main();
                 camFound = true;
+                if (cam) toScreen = cam->screenMap();
             }
             if (!cam) continue;
-            const Vec3 lossy = go.transform().lossyScale();
-            pivot = Vec2{cam->WorldToScreenPoint(go.transform().position())};
+            if (!canvas->layout_) canvas->layout_ = std::make_unique<CanvasLayoutCache>();
+            CanvasLayoutCache& kept = *canvas->layout_;
+            const Transform& t = go.transform();
+            if (kept.placeReadAt == 0 || t.changedInChainAt() > kept.placeReadAt) {
+                kept.worldPosition = t.position();
+                kept.lossyScale = t.lossyScale();
+                kept.placeReadAt = Transform::stampNow();
+            }
+            const Vec3 lossy = kept.lossyScale;
+            pivot = Vec2{toScreen(kept.worldPosition)};
             const Vec2 size = rt.sizeDelta;
             rect = Rect{-size.x * rt.pivot.x, -size.y * rt.pivot.y, size.x, size.y};
-            scale = Vec2(lossy.x, lossy.y) * cam->pixelsPerUnit();
+            scale = Vec2(lossy.x, lossy.y) * toScreen.k;
         } else {
             factor = canvas->scaleForScreen(screen);
             const Vec2 size = screen / factor;

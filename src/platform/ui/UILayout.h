@@ -57,6 +57,9 @@ struct CanvasLayoutCache {
     uint64_t cleanSince = 0;   // change epoch after the last layout
     Rect rootRect;
     Vec2 rootPivot{0, 0}, rootScale{0, 0};
+    // A world-space canvas's own place, read again only when its transform chain changed.
+    uint64_t placeReadAt = 0;  // the latest transform stamp when it was read; 0 = never
+    Vec3 worldPosition{0, 0, 0}, lossyScale{1, 1, 1};
     float scaleFactor = 1;
     int sortKey = 0;
     bool raycastable = true;

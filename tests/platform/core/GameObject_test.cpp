@@ -256,6 +256,70 @@ TEST_F(GameObjectTest, TransformsConvertBetweenWorldAndLocal) {
     EXPECT_NEAR(glm::length(child.transform().position() - before), 0, 1e-4);
 }
 
+// The parents' matrices and the way back from world to local are kept between calls; after every
+// change in the chain above they must be what working them out afresh gives, bit for bit.
+TEST_F(GameObjectTest, WorldToLocalFollowsEveryChangeAboveIt) {
+    struct Case {
+        const char* change;
+        void (*apply)(GameObject& grand, GameObject& parent, GameObject& child, GameObject& other);
+    };
+    const Case cases[] = {
+        {"nothing", [](GameObject&, GameObject&, GameObject&, GameObject&) {}},
+        {"grandparent moved",
+         [](GameObject& g, GameObject&, GameObject&, GameObject&) {
+             g.transform().setLocalPosition({4, -2, 0});
+         }},
+        {"parent turned",
+         [](GameObject&, GameObject& p, GameObject&, GameObject&) {
+             p.transform().setLocalEulerAngles({0, 0, 33});
+         }},
+        {"parent mirrored",
+         [](GameObject&, GameObject& p, GameObject&, GameObject&) {
+             p.transform().setLocalScale({-1, 2, 1});
+         }},
+        {"parent moved by world",
+         [](GameObject&, GameObject& p, GameObject&, GameObject&) {
+             p.transform().setPosition({-7, 3, 0});
+         }},
+        {"parent given another parent",
+         [](GameObject&, GameObject& p, GameObject&, GameObject& o) { p.setParent(&o, false); }},
+        {"parent taken to the root",
+         [](GameObject&, GameObject& p, GameObject&, GameObject&) { p.setParent(nullptr, false); }},
+        {"child given another parent",
+         [](GameObject&, GameObject&, GameObject& c, GameObject& o) { c.setParent(&o, false); }},
+    };
+    for (const Case& c : cases) {
+        World w;
+        GameObject& grand = w.CreateGameObject("grand");
+        grand.transform().setLocalPosition({1, 2, 0});
+        grand.transform().setLocalEulerAngles({0, 180, 10});
+        GameObject& parent = w.CreateGameObject("parent", &grand);
+        parent.transform().setLocalPosition({3, 0, 0});
+        parent.transform().setLocalScale({1.5f, 1.5f, 1});
+        GameObject& child = w.CreateGameObject("child", &parent);
+        GameObject& other = w.CreateGameObject("other");
+        other.transform().setLocalPosition({20, 5, 0});
+        other.transform().setLocalEulerAngles({0, 0, -45});
+        // Read once so that the way back is kept, then change the chain.
+        child.transform().setPosition({5, 5, 0});
+        c.apply(grand, parent, child, other);
+        const Transform* above = child.parent() ? &child.parent()->transform() : nullptr;
+        if (above) {
+            const glm::mat4 want = glm::inverse(above->localToWorld()), got = above->worldToLocal();
+            EXPECT_EQ(std::memcmp(&want, &got, sizeof want), 0) << c.change;
+        }
+        glm::mat4 chain = child.transform().localMatrix();
+        for (const GameObject* g = child.parent(); g; g = g->parent())
+            chain = g->transform().localMatrix() * chain;
+        const glm::mat4 world = child.transform().localToWorld();
+        EXPECT_EQ(std::memcmp(&chain, &world, sizeof chain), 0) << c.change;
+        child.transform().setPosition({-2, 6, 0});
+        const Vec3 p = child.transform().position();
+        EXPECT_NEAR(p.x, -2, 1e-4) << c.change;
+        EXPECT_NEAR(p.y, 6, 1e-4) << c.change;
+    }
+}
+
 // Battles replay by seed, so turns made from angles must come out bit for bit as the three
 // turns about x, y and z multiply, whichever of the angles are zero (and of which sign).
 TEST(TransformTest, TurnsFromAnglesAreTheProductOfTheThreeTurnsBitForBit) {

@@ -161,6 +161,67 @@ TEST(EventSystem, GroupsDecideInteractionAndWhetherPressesLand) {
     }
 }
 
+// A control remembers the groups above it; each change to them or to its parents must show at once.
+TEST(EventSystem, InteractionFollowsGroupsAboveAsTheyChange) {
+    struct Case {
+        const char* change;
+        void (*apply)(GameObject& outer, GameObject& inner, GameObject& button, GameObject& elsewhere);
+        bool interactable;
+    };
+    const Case cases[] = {
+        {"nothing", [](GameObject&, GameObject&, GameObject&, GameObject&) {}, true},
+        {"group added above",
+         [](GameObject& outer, GameObject&, GameObject&, GameObject&) {
+             outer.AddComponent<CanvasGroup>().interactable = false;
+         },
+         false},
+        {"group's flag cleared",
+         [](GameObject&, GameObject& inner, GameObject&, GameObject&) {
+             inner.GetComponent<CanvasGroup>()->interactable = false;
+         },
+         false},
+        {"group disabled while not interactable",
+         [](GameObject&, GameObject& inner, GameObject&, GameObject&) {
+             auto* g = inner.GetComponent<CanvasGroup>();
+             g->interactable = false;
+             g->setEnabled(false);
+         },
+         true},
+        {"group destroyed",
+         [](GameObject& outer, GameObject& inner, GameObject&, GameObject&) {
+             outer.AddComponent<CanvasGroup>().interactable = false;
+             inner.world()->Destroy(outer.GetComponent<CanvasGroup>());
+             inner.world()->step(1.0f / 60);
+         },
+         true},
+        {"moved under a locked panel",
+         [](GameObject&, GameObject&, GameObject& button, GameObject& elsewhere) {
+             button.setParent(&elsewhere, false);
+         },
+         false},
+        {"inner panel ignores the groups above",
+         [](GameObject& outer, GameObject& inner, GameObject&, GameObject&) {
+             outer.AddComponent<CanvasGroup>().interactable = false;
+             inner.GetComponent<CanvasGroup>()->ignoreParentGroups = true;
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        UIWorld ui;
+        GameObject& outer = ui.element("Outer", {400, 300}, {600, 400});
+        GameObject& inner = ui.element("Inner", {0, 0}, {400, 300}, &outer);
+        inner.AddComponent<CanvasGroup>();
+        GameObject& elsewhere = ui.element("Locked", {0, 0}, {400, 300});
+        elsewhere.AddComponent<CanvasGroup>().interactable = false;
+        GameObject& go = ui.element("B", {0, 0}, {200, 80}, &inner);
+        go.AddComponent<Image>();
+        Button& b = go.AddComponent<Button>();
+        ASSERT_TRUE(b.IsInteractable()) << c.change;
+        c.apply(outer, inner, go, elsewhere);
+        EXPECT_EQ(b.IsInteractable(), c.interactable) << c.change;
+    }
+}
+
 TEST(EventSystem, TheTopmostElementTakesThePress) {
     UIWorld ui;
     Button& below = ui.button("Below", {400, 300});

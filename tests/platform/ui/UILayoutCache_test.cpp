@@ -248,6 +248,56 @@ TEST(UILayoutCache, AMovingWorldSpaceCanvasGetsTheRectanglesOfALayoutFromScratch
     }
 }
 
+// A world-space canvas reads its place again only when its transform chain moved; each kind of
+// move must still land it where the camera shows its object.
+TEST(UILayoutCache, AWorldSpaceCanvasFollowsItsChainAndTheCamera) {
+    struct Case {
+        const char* what;
+        void (*change)(Fixture& f, GameObject& unit, GameObject& other);
+    };
+    const Case cases[] = {
+        {"nothing", [](Fixture&, GameObject&, GameObject&) {}},
+        {"its object moved",
+         [](Fixture& f, GameObject&, GameObject&) {
+             f.bar->transform().setLocalPosition({0, 2, 0});
+         }},
+        {"its unit moved",
+         [](Fixture&, GameObject& unit, GameObject&) {
+             unit.transform().setPosition({4, -1, 0});
+         }},
+        {"its unit scaled",
+         [](Fixture&, GameObject& unit, GameObject&) {
+             unit.transform().setLocalScale({2, 3, 1});
+         }},
+        {"moved to another unit",
+         [](Fixture& f, GameObject&, GameObject& other) { f.bar->setParent(&other, false); }},
+        {"the camera moved",
+         [](Fixture&, GameObject&, GameObject&) {
+             Camera::main()->transform().setPosition({-2, 1, -10});
+         }},
+        {"the camera zoomed",
+         [](Fixture&, GameObject&, GameObject&) { Camera::main()->orthographicSize = 3; }},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        GameObject& unit = f.ui.world.CreateGameObject("Unit");
+        unit.transform().setPosition({1, 1, 0});
+        GameObject& other = f.ui.world.CreateGameObject("Other");
+        other.transform().setPosition({-3, 2, 0});
+        other.transform().setLocalScale({0.5f, 0.5f, 1});
+        f.bar->setParent(&unit, false);
+        f.bar->transform().setLocalPosition({0, 1, 0});
+        f.layout().run(f.ui.world, {1920, 1080});
+        c.change(f, unit, other);
+        f.layout().run(f.ui.world, {1920, 1080});
+        const Camera& cam = *Camera::main();
+        const RectTransform& rt = *f.bar->GetComponent<RectTransform>();
+        const Vec3 lossy = f.bar->transform().lossyScale();
+        EXPECT_EQ(rt.screenPivot(), Vec2(cam.WorldToScreenPoint(f.bar->transform().position()))) << c.what;
+        EXPECT_EQ(rt.pixelScale(), Vec2(lossy.x, lossy.y) * cam.pixelsPerUnit()) << c.what;
+    }
+}
+
 TEST(UILayoutCache, AnotherScreenSizeLaysOutAgain) {
     Fixture f;
     f.layout().run(f.ui.world, {1920, 1080});
