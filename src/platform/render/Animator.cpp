@@ -370,8 +370,9 @@ void Animator::start(const AnimClip& clip) {
     for (const AnimTrack& t : clip.tracks) {
         tracks_.push_back({t.path.empty() ? &gameObject() : gameObject().find(t.path)});
     }
+    const uint32_t run = ++starts_;
     apply();
-    fireEvents(-1, 0);
+    if (starts_ == run) fireEvents(-1, 0);
 }
 
 void Animator::OnEnable() {
@@ -408,7 +409,9 @@ void Animator::advance(float dt) {
         const AnimClip* was = clip_;
         fireEvents(from, length);
         if (clip_ != was) return;
+        const uint32_t run = starts_;
         apply();
+        if (starts_ != run) return;
         playing_ = false;
         if (!clip_->next.empty()) {
             if (const AnimClip* n = controller ? controller->find(clip_->next) : nullptr) start(*n);
@@ -447,6 +450,7 @@ bool sameBits(Quat a, Quat b) {
 // A value the object already has is not set again: the transform keeps its change stamp, so
 // nothing that watches it has to look again.
 void Animator::apply() {
+    const uint32_t run = starts_;
     const std::vector<AnimTrack>& tracks = clip_->tracks;
     KeyPlace shared{0, 0, true};
     if (clip_->sharedTimes) {
@@ -509,7 +513,11 @@ void Animator::apply() {
                 break;
             case AnimProperty::Active: {
                 const bool on = t.values[k.i].x > 0.5f;
-                if (go->activeSelf() != on) go->SetActive(on);
+                if (go->activeSelf() == on) break;
+                go->SetActive(on);
+                // What was switched on or off may have started another clip; the rest of these
+                // tracks are no longer the animator's.
+                if (starts_ != run) return;
                 break;
             }
             case AnimProperty::Event:

@@ -117,7 +117,9 @@ private:
     const AnimClip* clip_ = nullptr;
     AnimatorControllerRef holder_;  // keeps clip_ alive if the field is replaced
     std::vector<TrackState> tracks_;
-    uint32_t sharedKey_ = 0;  // the key the clip stood at, when its tracks share their times
+    uint32_t sharedKey_ = 0;
+    uint32_t starts_ = 0;  // clips started so far: tells a pass whether its clip was replaced under it  //
+                           // the key the clip stood at, when its tracks share their times
     float time_ = 0;
     bool playing_ = false;
 };

@@ -15,6 +15,20 @@ TV_REFLECT(AnimEventProbe) {
     r.op("LaunchBomb", &AnimEventProbe::LaunchBomb);
 }
 
+// Starts another clip on an animator when its own object is switched off.
+class TriggerWhenDisabled : public Behaviour {
+    TV_COMPONENT(TriggerWhenDisabled, Behaviour)
+
+public:
+    Animator* animator = nullptr;
+    std::string trigger;
+    void OnDisable() override {
+        if (animator) animator->SetTrigger(trigger);
+    }
+};
+
+TV_REFLECT(TriggerWhenDisabled) {}
+
 namespace {
 
 const char* kSoldier = R"({
@@ -32,6 +46,10 @@ const char* kSoldier = R"({
       {"path": "Gun", "active": [[0, true], [0.3, false]]},
       {"path": "Body", "color": [[0, "#FFFFFF"], [0.5, "#FFFFFF00"]]}]},
     {"name": "Sat", "tracks": [{"path": "Body", "position": [[0, [0, -1, 2]]]}]},
+    {"name": "Drop", "tracks": [
+      {"path": "Gun", "active": [[0, true], [0.5, false]]},
+      {"path": "Body", "scale": [[0, [3, 3]], [1, [3, 3]]]},
+      {"path": "Body/Arm", "rotation": [[0, 45], [1, 45]]}]},
     {"name": "Die", "tracks": [{"path": "Body/Arm", "rotation": [[0, [0, 0, 0]], [1, [0, 0, 90]]]}]},
     {"name": "Wave", "loop": true, "length": 0.6, "tracks": [
       {"path": "Body/Arm", "rotation": [[0, 0], [0.1, 10], [0.2, -10], [0.3, 30], [0.6, 0]]},
@@ -144,6 +162,29 @@ TEST_F(AnimatorTest, AClipThatDoesNotLoopHoldsItsEndThenGoesOn) {
     EXPECT_NEAR(s.arm->transform().localEulerAngles().z, 90, 0.01) << "holds its last frame";
     EXPECT_FALSE(s.animator->isPlaying());
     EXPECT_EQ(s.animator->currentClip(), "Die");
+}
+
+TEST_F(AnimatorTest, APartSwitchedOffThatStartsAnotherClipEndsThePassOfTheOld) {
+    // "Drop" switches the gun off at 0.5; the gun then starts "Sat", a clip of one track. The
+    // rest of "Drop" must not be applied, or read, as if it were still playing.
+    Soldier s = makeSoldier(world);
+    auto& t = s.gun->AddComponent<TriggerWhenDisabled>();
+    t.animator = s.animator;
+    t.trigger = "Sat";
+    s.animator->SetTrigger("Drop");
+    ASSERT_EQ(s.animator->currentClip(), "Drop");
+    EXPECT_NEAR(s.body->transform().localScale().x, 3, 1e-6);
+    s.body->transform().setLocalScale({1, 1, 1});
+    s.arm->transform().setLocalEulerAngles({0, 0, 0});
+    s.animator->advance(0.6f);
+    EXPECT_EQ(s.animator->currentClip(), "Sat");
+    EXPECT_TRUE(s.animator->isPlaying());
+    EXPECT_FALSE(s.gun->activeSelf());
+    const Vec3 p = s.body->transform().localPosition();
+    EXPECT_EQ(p, Vec3(0, -1, 2)) << "the new clip's pose";
+    EXPECT_EQ(s.body->transform().localScale(), Vec3(1, 1, 1))
+        << "the old clip's later tracks are not applied";
+    EXPECT_NEAR(s.arm->transform().localEulerAngles().z, 0, 1e-4);
 }
 
 TEST_F(AnimatorTest, AdvancesOnGameTimeInTheFrame) {
