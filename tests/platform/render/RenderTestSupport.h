@@ -169,6 +169,23 @@ private:
     SDL_Surface* shot_ = nullptr;
 };
 
+// The game's own pictures, for tests that draw them in a real window (under a display, as the
+// ctest render.window gives): the assets folder, a main camera of orthographic size 5 looking at
+// the origin, and a render system.
+struct WindowScene {
+    WindowScene() {
+        Assets::setRoot(TV_ASSETS_DIR_FOR_TESTS);
+        Sprites::clear();
+        GameObject& cam = world.CreateGameObject("Main Camera");
+        cam.setTag("MainCamera");
+        cam.transform().setPosition({0, 0, -10});
+        cam.AddComponent<Camera>().orthographicSize = 5;
+        render = &world.addSystem<RenderSystem>();
+    }
+    World world;
+    RenderSystem* render = nullptr;
+};
+
 struct RunResult {
     int code;
     std::string output;

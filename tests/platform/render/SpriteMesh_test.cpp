@@ -127,15 +127,10 @@ TEST(SpriteMesh, TheSoftwareRendererDrawsNoMeshes) {
 // does under xvfb-run.
 TEST(SpriteMeshWindow, DrawsTheSamePicturesAsWholeQuads) {
     if (!std::getenv("TV_WINDOW_TEST")) GTEST_SKIP() << "needs a display: the ctest render.window";
-    Assets::setRoot(TV_ASSETS_DIR_FOR_TESTS);
-    Sprites::clear();
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    World world;
-    GameObject& cam = world.CreateGameObject("Main Camera");
-    cam.setTag("MainCamera");
-    cam.transform().setPosition({0, 0, -10});
-    cam.AddComponent<Camera>().orthographicSize = 5;
-    auto& render = world.addSystem<RenderSystem>();
+    test::WindowScene scene;
+    World& world = scene.world;
+    RenderSystem& render = *scene.render;
     const char* const sprites[] = {"Sprites/Effects/smoke_1", "Sprites/Battlefield/Decorations/sandbags",
                                    "Sprites/Battlefield/Flying/cloud1", "Prefabs/flags_style1_small/Germany"};
     for (int i = 0; i < 40; ++i) {
