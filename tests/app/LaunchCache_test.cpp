@@ -66,7 +66,7 @@ TEST_F(LaunchCacheTest, AWindowDrawsItsFirstFrameFromTheCacheAndMendsADamagedOne
     }
 
     // Only pictures slower than a threshold are kept, so a loaded machine may add one in a later
-    // run; what was kept must stay as it was.
+    // run; what was kept must stay as it was, and a damaged one is written afresh however quick.
     const auto holdsKept = [&](const std::string& why) {
         const auto now = rasters(dir.path() / "cache");
         for (const auto& [name, size] : kept) {

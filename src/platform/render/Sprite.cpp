@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <list>
 #include <optional>
 #include <tuple>
@@ -95,12 +96,15 @@ SDL_Surface* rasterise(const std::string& file, bool vector, int w, int h, int m
     // or date, so an edited file is never drawn from an old raster.
     std::string bytes;
     std::optional<RasterKey> key;
+    bool damaged = false;
     if (vector && RasterCache::enabled()) {
         if (auto whole = readBytes(file, SIZE_MAX)) {
             bytes = std::move(*whole);
             static const std::string version = rasteriserVersion();
             key = RasterCache::keyOf(bytes, w, h, version + fmt::format(" max {}", maxSide));
             if (SDL_Surface* cached = fromCache(*key)) return cached;
+            std::error_code ec;
+            damaged = std::filesystem::exists(RasterCache::fileOf(*key), ec);
         }
     }
     SDL_RWops* rw =
@@ -115,7 +119,9 @@ SDL_Surface* rasterise(const std::string& file, bool vector, int w, int h, int m
     s = s ? shrunk(s, maxSide) : nullptr;
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (s && key && ms >= RasterCache::minimumCost()) RasterCache::store(*key, viewOf(s));
+    // A file that is there but would not load was worth keeping once: it is written afresh,
+    // however quick this raster happened to be.
+    if (s && key && (damaged || ms >= RasterCache::minimumCost())) RasterCache::store(*key, viewOf(s));
     return s;
 }
 

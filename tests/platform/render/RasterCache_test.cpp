@@ -214,13 +214,16 @@ TEST(RasterCache, SpritesAreDrawnFromTheCacheOnlyWhileItHoldsTheirOwnPicture) {
     Sprites::clear();
     EXPECT_EQ(test::pixel(Sprites::load("Test/red")->pixels(1), 0, 0), (test::Rgba{255, 77, 0, 255}));
 
-    // The same change without its checksum is not trusted; the file is rasterised and mended.
+    // The same change without its checksum is not trusted; the file is rasterised and mended, by
+    // a raster quicker than the cache asks for too (a file that was written was worth it once).
     std::string damaged = good;
     damaged[32 + 1] = 77;
     writeAll(file, damaged);
+    RasterCache::setMinimumCost(1e9);
     Sprites::clear();
     EXPECT_EQ(test::pixel(Sprites::load("Test/red")->pixels(1), 0, 0), (test::Rgba{255, 0, 0, 255}));
     EXPECT_EQ(readAll(file), good);
+    RasterCache::setMinimumCost(0);
 
     // An edited picture keys another file; the old one is not drawn.
     assets.write("Test/red.svg", test::solidSvg(100, 100, "#00FF00"));
