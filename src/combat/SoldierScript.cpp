@@ -67,7 +67,7 @@ constexpr RadioCall kRadioCalls[] = {
 }  // namespace
 
 std::string SoldierScript::SettingsPrefabFor(std::string_view objectName) {
-    for (int type = 1; type <= 6; ++type) {
+    for (int type = 1; type <= kSettingsTypes; ++type) {
         const std::string name = "type" + std::to_string(type);
         if (contains(objectName, name)) return std::string(kFolder) + "soldier_" + name;
     }
@@ -82,7 +82,7 @@ float SoldierScript::SpreadFor(float dirX, float spread) {
 
 void SoldierScript::PreloadRagdolls() {
     std::vector<std::string> names{kDefaultRagdoll, kType4Ragdoll};
-    for (int type = 1; type <= 6; ++type) {
+    for (int type = 1; type <= kSettingsTypes; ++type) {
         const std::string settings = SettingsPrefabFor("type" + std::to_string(type));
         if (GameObject* asset = Assets::LoadPrefab(settings)) {
             if (const SoldierScript* row = asset->GetComponent<SoldierScript>())

@@ -32,6 +32,8 @@ public:
     static constexpr const char* kDefaultRagdoll = "ragdoll_body";
     static constexpr const char* kType4Ragdoll = "ragdoll_bodyc";
     static constexpr const char* kGrenade = "Prefabs/Bullets/bullet_grenade";
+    // Soldier types with a settings prefab: "soldier_type1" to "soldier_type6".
+    static constexpr int kSettingsTypes = 6;
 
     Ref<Animator> animator;
     float runspeed = 2;      // world units per second; also sets the reaction delays

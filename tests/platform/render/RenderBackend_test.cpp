@@ -29,25 +29,6 @@ SpriteRef framedPicture(int i, int w, int h) {
     return Sprite::fromPixels("framed" + std::to_string(i), PixelView{w, h, w * 4, bytes.data()}, 6);
 }
 
-struct Comparison {
-    int worst = 0, differing = 0, lit = 0, pixels = 0;
-};
-
-Comparison compare(SDL_Surface* a, SDL_Surface* b) {
-    Comparison c;
-    c.pixels = a->w * a->h;
-    for (int y = 0; y < a->h; ++y) {
-        for (int x = 0; x < a->w; ++x) {
-            const test::Rgba p = test::pixel(a, x, y), q = test::pixel(b, x, y);
-            const int d = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
-            c.worst = std::max(c.worst, d);
-            c.differing += d > 0;
-            c.lit += q.r + q.g + q.b > 0;
-        }
-    }
-    return c;
-}
-
 TEST(SpriteAtlasWindow, DrawsTheSamePixelsAsTexturesOfTheirOwn) {
     if (!std::getenv("TV_WINDOW_TEST")) GTEST_SKIP() << "needs a display: the ctest render.window";
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -92,11 +73,7 @@ TEST(SpriteAtlasWindow, DrawsTheSamePixelsAsTexturesOfTheirOwn) {
     };
     const auto drawn = [&](bool atlas) -> SDL_Surface* {
         if (!atlas) setenv("TV_SPRITE_ATLAS", "0", 1);
-        SDL_Window* window = SDL_CreateWindow("atlas", 0, 0, 640, 360, SDL_WINDOW_HIDDEN);
-        SDL_Renderer* r = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-        SDL_Surface* out = nullptr;
-        if (r) {
-            SdlRenderBackend backend(r);
+        SDL_Surface* out = test::drawnInHiddenWindow("atlas", [&](SdlRenderBackend& backend) {
             EXPECT_EQ(backend.atlas(), atlas);
             // Pictures go on their page once the frame that brought them is presented.
             for (int frame = 0; frame < 2; ++frame) {
@@ -105,9 +82,7 @@ TEST(SpriteAtlasWindow, DrawsTheSamePixelsAsTexturesOfTheirOwn) {
                 direct(backend);
             }
             EXPECT_EQ(backend.atlasPages(), atlas ? 1 : 0) << "every picture here is small";
-            out = backend.readPixels();
-        }
-        if (window) SDL_DestroyWindow(window);
+        });
         unsetenv("TV_SPRITE_ATLAS");
         return out;
     };
@@ -119,7 +94,7 @@ TEST(SpriteAtlasWindow, DrawsTheSamePixelsAsTexturesOfTheirOwn) {
         SDL_Surface* without = drawn(false);
         unsetenv("TV_BATCH_QUADS");
         ASSERT_TRUE(with && without) << SDL_GetError();
-        const Comparison c = compare(with, without);
+        const test::PixelDiff c = test::compare(with, without);
         EXPECT_GT(c.lit, c.pixels / 4);  // the sprites were drawn at all
         EXPECT_LE(c.worst, 1) << c.differing << " pixels differ";
         EXPECT_LT(c.differing, c.pixels / 1000);

@@ -17,6 +17,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -185,6 +186,43 @@ struct WindowScene {
     World world;
     RenderSystem* render = nullptr;
 };
+
+// How far two pictures of one size stand apart, by their worst colour channel (alpha aside).
+struct PixelDiff {
+    int worst = 0, differing = 0;
+    int lit = 0;  // pixels of `b` that are not black
+    int pixels = 0;
+};
+inline PixelDiff compare(SDL_Surface* a, SDL_Surface* b) {
+    PixelDiff c;
+    c.pixels = a->w * a->h;
+    for (int y = 0; y < a->h; ++y) {
+        for (int x = 0; x < a->w; ++x) {
+            const Rgba p = pixel(a, x, y), q = pixel(b, x, y);
+            const int d = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+            c.worst = std::max(c.worst, d);
+            c.differing += d > 0;
+            c.lit += q.r + q.g + q.b > 0;
+        }
+    }
+    return c;
+}
+
+// What `draw(SdlRenderBackend&)` draws in a hidden 640×360 window, read back; null when no
+// window or renderer could be made.
+template <class Draw>
+SDL_Surface* drawnInHiddenWindow(const char* title, Draw&& draw) {
+    SDL_Window* window = SDL_CreateWindow(title, 0, 0, 640, 360, SDL_WINDOW_HIDDEN);
+    SDL_Renderer* r = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    SDL_Surface* out = nullptr;
+    if (r) {
+        SdlRenderBackend backend(r);
+        draw(backend);
+        out = backend.readPixels();
+    }
+    if (window) SDL_DestroyWindow(window);
+    return out;
+}
 
 struct RunResult {
     int code;

@@ -144,35 +144,20 @@ TEST(SpriteMeshWindow, DrawsTheSamePicturesAsWholeQuads) {
     }
     const auto drawn = [&](bool meshes) -> SDL_Surface* {
         if (!meshes) setenv("TV_SPRITE_MESHES", "0", 1);
-        SDL_Window* window = SDL_CreateWindow("mesh", 0, 0, 640, 360, SDL_WINDOW_HIDDEN);
-        SDL_Renderer* r = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-        SDL_Surface* out = nullptr;
-        if (r) {
-            SdlRenderBackend backend(r);
+        SDL_Surface* out = test::drawnInHiddenWindow("mesh", [&](SdlRenderBackend& backend) {
             EXPECT_EQ(backend.drawsMeshes(), meshes);
             render.render(world, backend);
-            out = backend.readPixels();
-        }
-        if (window) SDL_DestroyWindow(window);
+        });
         unsetenv("TV_SPRITE_MESHES");
         return out;
     };
     SDL_Surface* with = drawn(true);
     SDL_Surface* without = drawn(false);
     ASSERT_TRUE(with && without) << SDL_GetError();
-    int worst = 0, differing = 0, lit = 0;
-    for (int y = 0; y < with->h; ++y) {
-        for (int x = 0; x < with->w; ++x) {
-            const test::Rgba a = test::pixel(with, x, y), b = test::pixel(without, x, y);
-            const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-            worst = std::max(worst, d);
-            differing += d > 0;
-            lit += b.r + b.g + b.b > 0;
-        }
-    }
-    EXPECT_GT(lit, with->w * with->h / 4);  // the sprites were drawn at all
-    EXPECT_LE(worst, 2) << differing << " pixels differ";
-    EXPECT_LT(differing, with->w * with->h / 100);
+    const test::PixelDiff c = test::compare(with, without);
+    EXPECT_GT(c.lit, c.pixels / 4);  // the sprites were drawn at all
+    EXPECT_LE(c.worst, 2) << c.differing << " pixels differ";
+    EXPECT_LT(c.differing, c.pixels / 100);
     SDL_FreeSurface(with);
     SDL_FreeSurface(without);
     Sprites::clear();
